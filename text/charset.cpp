@@ -3,10 +3,13 @@
 #include "text/ascii_case.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace velluno {
 
@@ -25,27 +28,125 @@ constexpr std::string_view kReplacementUtf16 = "\xFD\xFF";
 constexpr std::string_view kReplacementLocal = "\x84\x31\xA4\x37";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// An open iconv converter, closed when it goes out of scope.
-class Converter {
+// Opening an iconv converter loads and sets up glibc's conversion modules,
+// which costs far more than most conversions do, so each thread keeps the
+// converters it has used and hands them out again, reset, for the next call.
+// A converter is lent to one caller at a time; nested and concurrent use on
+// one thread simply opens another.
+class ConverterPool final {
 public:
-    // `unit` is the size of the input's code units: a bad unit is skipped whole.
-    Converter(const std::string& from, const std::string& to, size_t unit = 1)
-        : m_handle(iconv_open(to.c_str(), from.c_str())), m_unit(unit) {}
+    ConverterPool() = default;
+    ~ConverterPool() {
+        for (const Idle& idle : m_idle) {
+            iconv_close(idle.handle);
+        }
+    }
+    ConverterPool(const ConverterPool&) = delete;
+    ConverterPool& operator=(const ConverterPool&) = delete;
+
+    static ConverterPool& for_this_thread() {
+        thread_local ConverterPool pool;
+        return pool;
+    }
+
+    // An idle converter from `from` to `to`, or a newly opened one; the
+    // invalid handle when iconv knows neither name.
+    iconv_t take(const std::string& from, const std::string& to) {
+        const auto found = std::find_if(m_idle.begin(), m_idle.end(), [&](const Idle& idle) {
+            return idle.from == from && idle.to == to;
+        });
+        if (found == m_idle.end()) {
+            return iconv_open(to.c_str(), from.c_str());
+        }
+        const iconv_t handle = found->handle;
+        m_idle.erase(found);
+        return handle;
+    }
+
+    // Takes back a converter; the oldest idle one is closed when too many wait,
+    // so that callers naming many character sets cannot grow the pool.
+    void give_back(const std::string& from, const std::string& to, iconv_t handle) {
+        if (m_idle.size() == kMostIdle) {
+            iconv_close(m_idle.front().handle);
+            m_idle.erase(m_idle.begin());
+        }
+        m_idle.push_back(Idle{from, to, handle});
+    }
+
+private:
+    static constexpr std::size_t kMostIdle = 8;
+    struct Idle {
+        std::string from;
+        std::string to;
+        iconv_t handle;
+    };
+    std::vector<Idle> m_idle;
+};
+
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// The length of the well-formed UTF-8 sequence that starts `text`, or 0.
+std::size_t utf8_sequence_length(std::string_view text) {
+    const auto byte = [&](std::size_t i) {
+        return static_cast<unsigned char>(text[i]);
+    };
+    const auto in = [&](std::size_t i, unsigned char low, unsigned char high) {
+        return i < text.size() && byte(i) >= low && byte(i) <= high;
+    };
+    if (text.empty()) {
+        return 0;
+    }
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return in(1, 0x80, 0xBF) ? 2 : 0;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return in(1, low, high) && in(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return in(1, low, high) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+// How much input a lenient conversion skips at a sequence it cannot convert.
+enum class SkipRule {
+    byte,           // one byte
+    utf16_unit,     // one UTF-16 code unit
+    utf8_character, // a well-formed UTF-8 character that the target lacks whole, else one byte
+};
+
+// An iconv converter borrowed from this thread's pool for one conversion and
+// given back, reset, when it goes out of scope.
+class Converter final {
+public:
+    Converter(std::string from, std::string to, SkipRule skip = SkipRule::byte)
+        : m_from(std::move(from)), m_to(std::move(to)),
+          m_handle(ConverterPool::for_this_thread().take(m_from, m_to)), m_skip(skip) {}
     ~Converter() {
         if (valid()) {
-            iconv_close(m_handle);
+            ConverterPool::for_this_thread().give_back(m_from, m_to, m_handle);
         }
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    bool valid() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
+    bool valid() const { return m_handle != kNoConverter; }
 
     // Converts all of `input`. Without a replacement any invalid or cut input
-    // fails the whole conversion; with one, each bad byte (or a cut tail)
+    // fails the whole conversion; with one, each bad sequence (or a cut tail)
     // becomes the replacement and the conversion goes on.
     std::optional<std::string> convert(std::string_view input,
                                        std::optional<std::string_view> replacement) {
+        // A borrowed converter may have been left inside a shift state.
+        iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
         std::string output;
         output.resize(input.size() * 2 + 16);
         size_t used = 0;
@@ -74,7 +175,8 @@ public:
             output.replace(used, replacement->size(), *replacement);
             used += replacement->size();
             output.resize(std::max(output.size(), used + 16));
-            const size_t skipped = error == EINVAL ? in_left : std::min(m_unit, in_left);
+            const size_t skipped =
+                error == EINVAL ? in_left : skipped_at(std::string_view(in, in_left));
             in += skipped;
             in_left -= skipped;
         }
@@ -90,7 +192,7 @@ public:
         iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
         char* in = const_cast<char*>(input.data());
         size_t in_left = input.size();
-        std::string output(input.size() * 4 + 16, '\0');
+        std::array<char, kProbeRoom> output{};
         char* out = output.data();
         size_t out_left = output.size();
         return iconv(m_handle, &in, &in_left, &out, &out_left) == static_cast<size_t>(-1) ? errno
@@ -98,9 +200,31 @@ public:
     }
 
 private:
+    // Room for the longest sequence probe() is given, in any encoding.
+    static constexpr std::size_t kProbeRoom = 64;
+
+    std::size_t skipped_at(std::string_view rest) const {
+        switch (m_skip) {
+        case SkipRule::utf16_unit:
+            return std::min<std::size_t>(2, rest.size());
+        case SkipRule::utf8_character:
+            return std::max<std::size_t>(1, utf8_sequence_length(rest));
+        case SkipRule::byte:
+            break;
+        }
+        return 1;
+    }
+
+    std::string m_from;
+    std::string m_to;
     iconv_t m_handle;
-    size_t m_unit;
+    SkipRule m_skip;
 };
+
+bool is_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 const char* code_page_charset(int code_page) {
     switch (code_page) {
@@ -145,11 +269,23 @@ std::size_t local_character_length(Converter& converter, std::string_view text) 
 
 } // namespace
 
+// Straight from UTF-8 to GB18030: the same result as the route through wide
+// text, where each bad UTF-8 byte and a cut tail became one U+FFFD, and so did
+// each of the few private-use characters GB18030 cannot encode.
 Text utf8_to_local(std::string_view text) {
-    return wide_to_text(text_to_wide(text), kCodePageGbk);
+    const std::string_view input = up_to_first_zero(text);
+    if (is_ascii(input)) {
+        return Text(input);
+    }
+    Converter converter(kUtf8, kLocal, SkipRule::utf8_character);
+    return converter.convert(input, kReplacementLocal).value_or(Text());
 }
 
 std::string local_to_utf8(std::string_view text) {
+    // ASCII reads the same in both encodings.
+    if (is_ascii(text)) {
+        return std::string(text);
+    }
     Converter converter(kLocal, kUtf8);
     return converter.convert(text, kReplacementUtf8).value_or(std::string());
 }
@@ -187,7 +323,7 @@ Text wide_to_text(const Bytes& wide, int code_page) {
         ++units;
     }
     const std::string_view input(reinterpret_cast<const char*>(wide.data()), 2 * units);
-    Converter converter(kUtf16, charset, 2);
+    Converter converter(kUtf16, charset, SkipRule::utf16_unit);
     const std::string_view replacement =
         code_page == kCodePageUtf8 ? kReplacementUtf8 : kReplacementLocal;
     return converter.convert(input, replacement).value_or(Text());

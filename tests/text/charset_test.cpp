@@ -1,8 +1,12 @@
 #include "text/charset.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <latch>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velluno {
@@ -75,6 +79,80 @@ TEST(Utf8ToLocal, ConvertsThroughWideText) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(utf8_to_local(c.input), c.expected);
     }
+}
+
+// The private-use characters U+E78D and U+E864, which GB18030 cannot encode.
+const std::string kUnencodable = "\xEE\x9E\x8D\xEE\xA1\xA4";
+
+// utf8_to_local converts straight to GB18030; the route through wide text
+// spells out what it must give, bad and unencodable input included.
+TEST(Utf8ToLocal, GivesWhatTheRouteThroughWideTextGives) {
+    std::vector<std::string> inputs{kUnencodable,   "a" + kUnencodable + "\xE4\xBD",
+                                    "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                    "\xC0\xAF",     "\xE4\xBDz\xF0\x9F\x98"};
+    // Random bytes weighted towards UTF-8 lead and continuation bytes.
+    std::mt19937 random(11);
+    const std::string alphabet = "a\x80\xBF\xC2\xDF\xE0\xE4\xED\xEE\xEF\xF0\xF4\xF5\xFF\x9E\xA0";
+    for (int i = 0; i < 2000; ++i) {
+        std::string input;
+        for (int length = static_cast<int>(random() % 12); length > 0; --length) {
+            input += alphabet[random() % alphabet.size()];
+        }
+        inputs.push_back(input);
+    }
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(::testing::PrintToString(input));
+        EXPECT_EQ(utf8_to_local(input), wide_to_text(text_to_wide(input), kCodePageGbk));
+    }
+    EXPECT_EQ(utf8_to_local(kUnencodable), kLocalReplacement + kLocalReplacement);
+}
+
+// Each thread keeps converters of its own; many threads converting at once,
+// in every direction and with bad input between good, get exact results.
+TEST(Conversions, GiveTheSameResultsOnManyThreadsAtOnce) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 200;
+    std::latch start(kThreads);
+    std::vector<int> failures(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int round = 0; round < kRounds; ++round) {
+                const bool ok =
+                    utf8_to_local("\xE4\xBD\xA0\xE5\xA5\xBD") == "\xC4\xE3\xBA\xC3" &&
+                    utf8_to_local("a\xE4\xBD") == "a" + kLocalReplacement &&
+                    local_to_utf8("\xC4\xE3"
+                                  "a\xC4") == "\xE4\xBD\xA0"
+                                              "a\xEF\xBF\xBD" &&
+                    recode_bytes(bytes("\xF0\x9F\x98\x80"), "UTF-8", "GB18030") ==
+                        bytes("\x94\x39\xFC\x36") &&
+                    recode_bytes(bytes("ab\xE4\xBD"), "UTF-8", "GB18030").empty() &&
+                    convert_charset(bytes("\xEF\xBB\xBF\xE5\xA5\xBD"), "", "", (round % 2) * 2) ==
+                        bytes(round % 2 == 0 ? "\xBA\xC3" : "") &&
+                    wide_to_text(text_to_wide("\xC4\xE3", kCodePageGbk), kCodePageUtf8) ==
+                        "\xE4\xBD\xA0" &&
+                    local_offset_of_character("a\xC4\xE3"
+                                              "b",
+                                              2) == 3;
+                failures[static_cast<std::size_t>(t)] += ok ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+}
+
+// A converter left in the middle of a cut sequence must not carry it into the
+// next conversion on the same thread.
+TEST(Conversions, StartEachConversionAfresh) {
+    EXPECT_TRUE(recode_bytes(bytes("ab\xE4\xBD"), "UTF-8", "GB18030").empty());
+    EXPECT_EQ(recode_bytes(bytes("\xA0z"), "UTF-8", "GB18030"), Bytes());
+    EXPECT_EQ(recode_bytes(bytes("z"), "UTF-8", "GB18030"), bytes("z"));
+    EXPECT_EQ(utf8_to_local("a\xE4\xBD"), "a" + kLocalReplacement);
+    EXPECT_EQ(utf8_to_local("\xA0z"), kLocalReplacement + "z");
 }
 
 struct WideCase {
