@@ -2,8 +2,8 @@
 
 #include "net/header_text.h"
 
-#include <algorithm>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace velluno {
@@ -15,11 +15,6 @@ constexpr std::string_view kDeletedSuffix = "=deleted";
 
 Text cookie_name(std::string_view item) {
     return trim_spaces(item.substr(0, item.find('=')));
-}
-
-bool has_cookie_named(const std::vector<std::string_view>& items, std::string_view name) {
-    return std::any_of(items.begin(), items.end(),
-                       [&](std::string_view item) { return cookie_name(item) == name; });
 }
 
 // Empty items carry no cookie and would only put "; ; " into the Cookie line.
@@ -46,17 +41,24 @@ void merge_cookies(Text& cookies, Text& response_cookies) {
     const Text own = remove_spaces(cookies);
     response_cookies = remove_spaces(response_cookies);
 
+    // Names and items are looked up by hash: answers may carry hundreds of
+    // kilobytes of cookies, and comparing each with every other takes seconds.
     std::vector<std::string_view> merged = cookie_items(response_cookies);
+    std::unordered_set<Text> names;
+    for (const std::string_view item : merged) {
+        names.insert(cookie_name(item));
+    }
     for (const std::string_view item : cookie_items(own)) {
-        if (!has_cookie_named(merged, cookie_name(item))) {
+        if (names.insert(cookie_name(item)).second) {
             merged.push_back(item);
         }
     }
     std::erase_if(merged, [](std::string_view item) { return item.ends_with(kDeletedSuffix); });
 
     std::vector<std::string_view> distinct;
+    std::unordered_set<std::string_view> seen;
     for (const std::string_view item : merged) {
-        if (std::find(distinct.begin(), distinct.end(), item) == distinct.end()) {
+        if (seen.insert(item).second) {
             distinct.push_back(item);
         }
     }

@@ -55,6 +55,10 @@ TEST(MergeCookies, NewerAnswerCookiesWinAndDeletedOnesGo) {
         // Full-width spaces go like ASCII ones; empty items carry no cookie.
         {"a=1;\xA1\xA1;b=2", "", "a=1; b=2", ""},
         {"k; v=1", "k=deleted", "v=1", "k=deleted"},
+        // The first of the caller's items with a name wins, as does the answer's.
+        {"a=1; a=2; b=1", "b=2; b=3", "b=2; b=3; a=1", "b=2;b=3"},
+        // A deleted answer cookie still hides the caller's one of that name.
+        {"a=1; b=1; c=1", "b=deleted; a=2; b=deleted", "a=2; c=1", "b=deleted;a=2;b=deleted"},
     };
     for (MergeCase c : cases) {
         SCOPED_TRACE(c.cookies + " | " + c.response_cookies);
@@ -62,6 +66,30 @@ TEST(MergeCookies, NewerAnswerCookiesWinAndDeletedOnesGo) {
         EXPECT_EQ(c.cookies, c.merged);
         EXPECT_EQ(c.response_cookies, c.rewritten_response);
     }
+}
+
+// Thousands of cookies on each side, as a hostile answer may carry: every
+// name is kept once, the answer's first, then the caller's new ones in order.
+TEST(MergeCookies, KeepsOrderOverThousandsOfCookies) {
+    constexpr int kCount = 4000;
+    std::string cookies;
+    std::string response_cookies;
+    std::string expected;
+    for (int i = 0; i < kCount; ++i) {
+        response_cookies += "r" + std::to_string(i) + "=1;";
+        expected += "r" + std::to_string(i) + "=1; ";
+    }
+    for (int i = 0; i < kCount; ++i) {
+        // Every other caller cookie shares its name with an answer cookie.
+        const std::string name = (i % 2 == 0 ? "r" : "c") + std::to_string(i);
+        cookies += name + "=2; ";
+        if (i % 2 != 0) {
+            expected += name + "=2; ";
+        }
+    }
+    expected.resize(expected.size() - 2);
+    merge_cookies(cookies, response_cookies);
+    EXPECT_EQ(cookies, expected);
 }
 
 } // namespace
