@@ -1,8 +1,10 @@
 #include "text/charset.h"
+#include "text/gbk_scan.h"
 #include "text/text_between.h"
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,11 @@ TEST(TextBetween, CutsTheShortestPieceBetweenTheMarkers) {
         {"second byte does not fold as a letter", "\x81\x61x]", kShang, "]", ""},
         {"lone lead byte at the end", "[a]\x81", "[", "]", "a"},
         {"lone lead byte as the last thing after the left marker", "[\x81", "[", "]", ""},
+        // A long marker that almost matches at every byte before it does.
+        {"long left marker", Text(600, 'a') + "bX]", Text(300, 'A') + "b", "]", "X"},
+        {"long marker found only on a character start", "\x81" + Text(401, 'a') + "]",
+         Text(399, 'a'), "]", "a"},
+        {"long marker never found", Text(700, 'a'), Text(300, 'a') + "b", "]", ""},
     };
     for (const BetweenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +81,61 @@ TEST(TextBetween, StartsAtTheGivenPositionWithTheGivenCaseRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(text_between(text, "key=", ";", c.start, c.case_sensitive), c.expected);
+    }
+}
+
+// The scan one character at a time that the search must agree with: a match
+// starts where a character starts, and letters fold outside the second byte
+// of a double-byte character.
+std::ptrdiff_t find_by_scanning(std::string_view text, std::string_view needle, std::size_t from,
+                                bool case_sensitive) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    };
+    for (std::size_t i = from; i < text.size() && !needle.empty();
+         i += static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1) {
+        bool matches = needle.size() <= text.size() - i;
+        bool trail = false;
+        for (std::size_t k = 0; matches && k < needle.size(); ++k) {
+            const bool folds = !case_sensitive && !trail;
+            matches = needle[k] == text[i + k] || (folds && lower(needle[k]) == lower(text[i + k]));
+            trail = !trail && static_cast<unsigned char>(needle[k]) >= 0x80;
+        }
+        if (matches) {
+            return static_cast<std::ptrdiff_t>(i) + 1;
+        }
+    }
+    return -1;
+}
+
+// Random texts over a few letters and double-byte lead bytes, with needles
+// short (found through candidates) and long (found in one linear pass).
+TEST(FindText, AgreesWithTheCharacterScan) {
+    std::mt19937 random(14);
+    const std::string alphabet = "aAb\x81\xC4";
+    const auto random_text = [&](std::size_t length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) {
+            text += alphabet[random() % alphabet.size()];
+        }
+        return text;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const bool long_needle = round % 3 == 0;
+        std::string needle = long_needle ? std::string(200 + random() % 100, 'a') + random_text(2)
+                                         : random_text(1 + random() % 4);
+        std::string text = random_text(random() % 40);
+        if (long_needle) {
+            text = std::string(random() % 2, '\x81') + std::string(260 + random() % 100, 'A') +
+                   random_text(4) + std::string(random() % 300, 'a') + random_text(4);
+        }
+        const std::size_t from = random() % 3;
+        const bool case_sensitive = random() % 2 == 0;
+        SCOPED_TRACE(::testing::PrintToString(needle) + " in " + ::testing::PrintToString(text));
+        EXPECT_EQ(find_text(text, needle,
+                            ScanRule{.start = static_cast<std::ptrdiff_t>(from) + 1,
+                                     .case_sensitive = case_sensitive}),
+                  find_by_scanning(text, needle, from, case_sensitive));
     }
 }
 
