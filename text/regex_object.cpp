@@ -112,6 +112,98 @@ struct Span {
     PCRE2_SIZE end = PCRE2_UNSET;
 };
 
+// How a walk over the matches of a subject ended.
+enum class WalkEnd { done, limit, failed };
+
+// Finds the matches of `code` in UTF-8 `subject` left to right without
+// overlap, as pcre2demo and pcre2_substitute do: after an empty match the same
+// offset is tried once more for a non-empty match anchored there before the
+// search moves on by one character. `visit` gets each match's data and says
+// whether to go on.
+template <typename Visit>
+WalkEnd walk_matches(const pcre2_code* code, std::string_view subject, bool global,
+                     pcre2_match_data* data, Visit visit) {
+    const MatchContextPtr context = limited_match_context();
+    if (!context) {
+        return WalkEnd::failed;
+    }
+    PCRE2_SIZE offset = 0;
+    // Only the first search validates the UTF-8; checking again on every
+    // search would make the loop quadratic.
+    std::uint32_t options = 0;
+    for (;;) {
+        const int result = with_interpreter_fallback([&](std::uint32_t extra) {
+            return pcre2_match(code, code_units(subject), subject.size(), offset, options | extra,
+                               data, context.get());
+        });
+        if (result == PCRE2_ERROR_NOMATCH && (options & PCRE2_ANCHORED) != 0) {
+            offset = next_character(subject, offset);
+            options = PCRE2_NO_UTF_CHECK;
+            continue;
+        }
+        if (result == PCRE2_ERROR_NOMATCH) {
+            return WalkEnd::done;
+        }
+        if (result < 0) {
+            return is_limit(result) ? WalkEnd::limit : WalkEnd::failed;
+        }
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+        if (!visit(ovector) || !global) {
+            return WalkEnd::done;
+        }
+        offset = ovector[1];
+        options = PCRE2_NO_UTF_CHECK;
+        if (ovector[0] == ovector[1]) {
+            if (offset == subject.size()) {
+                return WalkEnd::done;
+            }
+            options |= PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED;
+        }
+    }
+}
+
+std::size_t capture_count(const pcre2_code* code) {
+    std::uint32_t captures = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
+    return captures;
+}
+
+// Whether one more match of `groups` capture groups still fits the bound.
+bool within_span_bound(std::size_t matches, std::size_t groups) {
+    return (matches + 1) * (groups + 1) <= kRegexMostSpans;
+}
+
+// The replacement for the match held in `data` ($1, ${1}, ${name} and $$ as in
+// PCRE2; a group that does not exist or took no part reads as empty) into
+// `expanded`; false for a malformed replacement.
+bool expand_replacement(const pcre2_code* code, std::string_view subject, pcre2_match_data* data,
+                        std::string_view replacement, std::string& expanded) {
+    constexpr std::uint32_t kOptions =
+        PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY |
+        PCRE2_SUBSTITUTE_OVERFLOW_LENGTH | PCRE2_SUBSTITUTE_UNKNOWN_UNSET |
+        PCRE2_SUBSTITUTE_UNSET_EMPTY;
+    expanded.resize(std::max(expanded.capacity(), replacement.size() + 1));
+    PCRE2_SIZE length = 0;
+    const auto substitute = [&] {
+        length = expanded.size();
+        return pcre2_substitute(code, code_units(subject), subject.size(), 0,
+                                kOptions | PCRE2_NO_UTF_CHECK, data, nullptr,
+                                code_units(replacement), replacement.size(),
+                                reinterpret_cast<PCRE2_UCHAR*>(expanded.data()), &length);
+    };
+    int result = substitute();
+    if (result == PCRE2_ERROR_NOMEMORY && length > expanded.size()) {
+        // The first attempt measured the room the replacement needs.
+        expanded.resize(length);
+        result = substitute();
+    }
+    if (result < 0) {
+        return false;
+    }
+    expanded.resize(length);
+    return true;
+}
+
 } // namespace
 
 struct RegexObject::Engine {
@@ -127,11 +219,8 @@ struct RegexObject::Matches {
     std::size_t group_count = 0;
     std::vector<Span> spans; // per match: the whole match, then each group
 
-    Matches(std::string utf8_subject, const pcre2_code* code) : subject(std::move(utf8_subject)) {
-        std::uint32_t captures = 0;
-        pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
-        group_count = captures;
-    }
+    Matches(std::string utf8_subject, const pcre2_code* code)
+        : subject(std::move(utf8_subject)), group_count(capture_count(code)) {}
 
     std::size_t count() const { return spans.size() / (group_count + 1); }
 
@@ -146,53 +235,21 @@ struct RegexObject::Matches {
         return found.start == PCRE2_UNSET ? std::nullopt : std::optional(found);
     }
 
-    // Collects the matches left to right without overlap, as pcre2demo does:
-    // after an empty match the same offset is tried once more for a non-empty
-    // match anchored there before the search moves on by one character.
+    // A limit, like the bound on stored spans, ends the matches found so far.
     void collect(const pcre2_code* code, bool global) {
         const MatchDataPtr data(pcre2_match_data_create_from_pattern(code, nullptr));
-        const MatchContextPtr context = limited_match_context();
-        if (!data || !context) {
+        if (!data) {
             return;
         }
-        PCRE2_SIZE offset = 0;
-        // Only the first search validates the UTF-8; checking again on every
-        // search would make the loop quadratic.
-        std::uint32_t options = 0;
-        for (;;) {
-            const int result = with_interpreter_fallback([&](std::uint32_t extra) {
-                return pcre2_match(code, code_units(subject), subject.size(), offset,
-                                   options | extra, data.get(), context.get());
-            });
-            if (result == PCRE2_ERROR_NOMATCH && (options & PCRE2_ANCHORED) != 0) {
-                offset = next_character(subject, offset);
-                options = PCRE2_NO_UTF_CHECK;
-                continue;
+        walk_matches(code, subject, global, data.get(), [&](const PCRE2_SIZE* ovector) {
+            if (!within_span_bound(count(), group_count)) {
+                return false;
             }
-            if (result < 0) {
-                return; // no match, or a limit that counts as none
+            for (std::size_t group = 0; group <= group_count; ++group) {
+                spans.push_back(Span{.start = ovector[2 * group], .end = ovector[2 * group + 1]});
             }
-            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
-            add(ovector);
-            if (!global) {
-                return;
-            }
-            offset = ovector[1];
-            options = PCRE2_NO_UTF_CHECK;
-            if (ovector[0] == ovector[1]) {
-                if (offset == subject.size()) {
-                    return;
-                }
-                options |= PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED;
-            }
-        }
-    }
-
-private:
-    void add(const PCRE2_SIZE* ovector) {
-        for (std::size_t group = 0; group <= group_count; ++group) {
-            spans.push_back(Span{.start = ovector[2 * group], .end = ovector[2 * group + 1]});
-        }
+            return true;
+        });
     }
 };
 
@@ -228,40 +285,44 @@ Text RegexObject::pattern_text() const {
 }
 
 Text RegexObject::replace(std::string_view replacement) const {
-    if (!m_engine || !m_engine->code) {
+    if (!m_engine || !m_engine->code || !m_matches) {
         return {};
     }
-    const MatchContextPtr context = limited_match_context();
-    if (!context) {
+    const pcre2_code* code = m_engine->code.get();
+    const MatchDataPtr data(pcre2_match_data_create_from_pattern(code, nullptr));
+    if (!data) {
         return {};
     }
-    const std::string subject = local_to_utf8(m_subject);
+    const std::string_view subject = m_matches->subject;
     const std::string with = local_to_utf8(up_to_first_zero(replacement));
-    const std::uint32_t options = PCRE2_SUBSTITUTE_OVERFLOW_LENGTH |
-                                  PCRE2_SUBSTITUTE_UNKNOWN_UNSET | PCRE2_SUBSTITUTE_UNSET_EMPTY |
-                                  (m_engine->global ? PCRE2_SUBSTITUTE_GLOBAL : 0u);
-    std::string output(subject.size() + with.size() + 1, '\0');
-    PCRE2_SIZE length = 0;
-    const auto substitute = [&](std::uint32_t extra) {
-        length = output.size();
-        return pcre2_substitute(m_engine->code.get(), code_units(subject), subject.size(), 0,
-                                options | extra, nullptr, context.get(), code_units(with),
-                                with.size(), reinterpret_cast<PCRE2_UCHAR*>(output.data()),
-                                &length);
-    };
-    int result = with_interpreter_fallback(substitute);
-    if (result == PCRE2_ERROR_NOMEMORY && length > output.size()) {
-        // The first attempt measured the room the result needs.
-        output.resize(length);
-        result = with_interpreter_fallback(substitute);
-    }
-    if (is_limit(result)) {
+    std::string output;
+    std::string expanded;
+    PCRE2_SIZE copied = 0;
+    std::size_t replaced = 0;
+    bool malformed = false;
+    // Each match's replacement is expanded on its own, so that the walk can
+    // stop at the same bound on matches times groups as a run does.
+    const WalkEnd end =
+        walk_matches(code, subject, m_engine->global, data.get(), [&](const PCRE2_SIZE* ovector) {
+            if (!within_span_bound(replaced, m_matches->group_count)) {
+                return false;
+            }
+            if (!expand_replacement(code, subject, data.get(), with, expanded)) {
+                malformed = true;
+                return false;
+            }
+            output.append(subject.substr(copied, ovector[0] - copied)).append(expanded);
+            copied = ovector[1];
+            ++replaced;
+            return true;
+        });
+    if (end == WalkEnd::limit) {
         return m_subject;
     }
-    if (result < 0) {
+    if (end == WalkEnd::failed || malformed) {
         return {};
     }
-    output.resize(length);
+    output.append(subject.substr(copied));
     return utf8_to_local(output);
 }
 

@@ -2,10 +2,17 @@
 
 #include "text/text_types.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
 namespace velluno {
+
+// The most spans (a match, and each of its capture groups) that one run
+// stores: a pattern of many groups over a long subject could otherwise take
+// gigabytes. A run stops collecting before the match that would pass it and
+// keeps what it found; replace stops replacing there and keeps the rest.
+inline constexpr std::size_t kRegexMostSpans = 1'000'000;
 
 struct RegexOptions {
     bool case_sensitive = false;
@@ -38,7 +45,8 @@ public:
     // The subject with the matches replaced ($1, ${1}, ${name} and $$ as in
     // PCRE2; a group that does not exist or took no part reads as empty).
     // Empty text without a compiled pattern or for a malformed replacement;
-    // the subject unchanged when a search exceeds the limits.
+    // the subject unchanged when a search exceeds the limits. Past the bound
+    // on spans the rest of the subject stays as it is.
     Text replace(std::string_view replacement) const;
     int match_count() const;
     // `position`, when given, receives the 0-based byte offset of the text in

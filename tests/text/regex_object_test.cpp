@@ -304,6 +304,31 @@ TEST(RegexObject, CollectsEveryMatchOfALongSubject) {
     EXPECT_EQ(position, 20002);
 }
 
+// A match and its groups are spans; a run keeps at most kRegexMostSpans of
+// them and the matches before the one that would pass the bound.
+TEST(RegexObject, StopsAtTheBoundOnStoredSpans) {
+    constexpr std::size_t kSpansPerMatch = 1000;
+    std::string pattern = "(a)";
+    for (std::size_t group = 2; group < kSpansPerMatch; ++group) {
+        pattern += "()";
+    }
+    const int kept = static_cast<int>(kRegexMostSpans / kSpansPerMatch);
+    const Text subject(static_cast<std::size_t>(kept) + 500, 'a');
+    RegexObject regex;
+    ASSERT_TRUE(regex.run(pattern, subject));
+    EXPECT_EQ(regex.match_count(), kept);
+    EXPECT_EQ(regex.submatch_count(), static_cast<int>(kSpansPerMatch) - 1);
+    EXPECT_EQ(regex.submatch_text(kept, 1), "a");
+    EXPECT_EQ(regex.submatch_text(kept + 1, 1), "");
+
+    // replace stops at the same match and leaves the rest as it is.
+    std::string replaced;
+    for (int i = 0; i < kept; ++i) {
+        replaced += "[a]";
+    }
+    EXPECT_EQ(regex.replace("[$1]"), replaced + Text(500, 'a'));
+}
+
 TEST(RegexObject, SurvivesMalformedInput) {
     RegexObject regex;
 
