@@ -1,6 +1,8 @@
 #include "net/curl_runtime.h"
 
 #include <array>
+#include <initializer_list>
+#include <memory>
 #include <mutex>
 
 namespace velluno {
@@ -9,9 +11,60 @@ namespace {
 constexpr char kNoCookieFile[] = "";
 constexpr char kAllCookies[] = "ALL";
 
-// libcurl's process-wide setup and the share that holds the cookie store.
-// Created on first use (thread-safe as a function-local static) and released
-// when the process ends.
+// One libcurl share with a lock per kind of data it holds: requests may run
+// on several threads at once, and libcurl asks for the lock of each kind
+// before it touches the shared data.
+class CurlShare final {
+public:
+    explicit CurlShare(std::initializer_list<curl_lock_data> shared) : m_share(curl_share_init()) {
+        if (m_share == nullptr) {
+            return;
+        }
+        bool configured =
+            curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &CurlShare::lock) == CURLSHE_OK &&
+            curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &CurlShare::unlock) == CURLSHE_OK &&
+            curl_share_setopt(m_share, CURLSHOPT_USERDATA, this) == CURLSHE_OK;
+        for (const curl_lock_data data : shared) {
+            configured =
+                configured && curl_share_setopt(m_share, CURLSHOPT_SHARE, data) == CURLSHE_OK;
+        }
+        if (!configured) {
+            curl_share_cleanup(m_share);
+            m_share = nullptr;
+        }
+    }
+    ~CurlShare() {
+        if (m_share != nullptr) {
+            curl_share_cleanup(m_share);
+        }
+    }
+    CurlShare(const CurlShare&) = delete;
+    CurlShare& operator=(const CurlShare&) = delete;
+
+    CURLSH* get() const { return m_share; }
+
+private:
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+        static_cast<CurlShare*>(user)->m_locks[data].lock();
+    }
+
+    static void unlock(CURL*, curl_lock_data data, void* user) {
+        static_cast<CurlShare*>(user)->m_locks[data].unlock();
+    }
+
+    // The locks come first: the share is cleaned up, and may still call
+    // them, before they go.
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> m_locks;
+    CURLSH* m_share = nullptr;
+};
+
+// libcurl's process-wide setup and its two shares. Both keep the connections
+// that requests leave open, so that the next request to the same host skips
+// the connect (and on https the handshake); one also holds the process's
+// cookie store, for the requests that let libcurl keep their cookies. A
+// request that brings its own cookies must not see that store, so it takes
+// the share of connections alone. Created on first use (thread-safe as a
+// function-local static) and released when the process ends.
 class CurlRuntime final {
 public:
     static CurlRuntime& instance() {
@@ -19,8 +72,11 @@ public:
         return runtime;
     }
 
-    bool ready() const { return m_initialised && m_share != nullptr; }
-    CURLSH* share() const { return m_share; }
+    bool ready() const {
+        return m_initialised && m_store->get() != nullptr && m_connections->get() != nullptr;
+    }
+    CURLSH* store_share() const { return m_store->get(); }
+    CURLSH* connection_share() const { return m_connections->get(); }
 
     CurlRuntime(const CurlRuntime&) = delete;
     CurlRuntime& operator=(const CurlRuntime&) = delete;
@@ -28,64 +84,45 @@ public:
 private:
     CurlRuntime() : m_initialised(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {
         if (m_initialised) {
-            m_share = make_cookie_share();
+            m_store = std::make_unique<CurlShare>(
+                std::initializer_list{CURL_LOCK_DATA_COOKIE, CURL_LOCK_DATA_CONNECT});
+            m_connections =
+                std::make_unique<CurlShare>(std::initializer_list{CURL_LOCK_DATA_CONNECT});
         }
     }
 
     ~CurlRuntime() {
-        if (m_share != nullptr) {
-            curl_share_cleanup(m_share);
-        }
+        // The shares close their connections before libcurl is torn down.
+        m_store.reset();
+        m_connections.reset();
         if (m_initialised) {
             curl_global_cleanup();
         }
     }
 
-    CURLSH* make_cookie_share() {
-        CURLSH* share = curl_share_init();
-        if (share == nullptr) {
-            return nullptr;
-        }
-        const bool configured =
-            curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &CurlRuntime::lock) == CURLSHE_OK &&
-            curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &CurlRuntime::unlock) == CURLSHE_OK &&
-            curl_share_setopt(share, CURLSHOPT_USERDATA, this) == CURLSHE_OK &&
-            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) == CURLSHE_OK;
-        if (!configured) {
-            curl_share_cleanup(share);
-            return nullptr;
-        }
-        return share;
-    }
-
-    // Requests may run on more than one thread; libcurl asks for a lock per
-    // kind of shared data.
-    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
-        static_cast<CurlRuntime*>(user)->m_locks[data].lock();
-    }
-
-    static void unlock(CURL*, curl_lock_data data, void* user) {
-        static_cast<CurlRuntime*>(user)->m_locks[data].unlock();
-    }
-
     bool m_initialised = false;
-    CURLSH* m_share = nullptr;
-    std::array<std::mutex, CURL_LOCK_DATA_LAST> m_locks;
+    std::unique_ptr<CurlShare> m_store;
+    std::unique_ptr<CurlShare> m_connections;
 };
 
 } // namespace
 
 EasyHandle make_easy_handle() {
-    if (!CurlRuntime::instance().ready()) {
+    CurlRuntime& runtime = CurlRuntime::instance();
+    if (!runtime.ready()) {
         return nullptr;
     }
-    return EasyHandle(curl_easy_init());
+    EasyHandle handle(curl_easy_init());
+    if (handle && !set_option(handle.get(), CURLOPT_SHARE, runtime.connection_share())) {
+        return nullptr;
+    }
+    return handle;
 }
 
 bool use_shared_cookie_store(CURL* handle) {
     // The share holds the cookies; the empty cookie file switches the
     // handle's cookie engine on without reading any file.
-    return set_option(handle, CURLOPT_SHARE, CurlRuntime::instance().share()) &&
+    return set_option(handle, CURLOPT_SHARE, CurlRuntime::instance().store_share()) &&
            set_option(handle, CURLOPT_COOKIEFILE, kNoCookieFile);
 }
 

@@ -22,11 +22,13 @@ struct UrlHandleDeleter {
 using UrlHandle = std::unique_ptr<CURLU, UrlHandleDeleter>;
 
 // A fresh easy handle, libcurl being set up for the process on first use;
-// null when libcurl cannot be set up.
+// null when libcurl cannot be set up. The handle reuses the connections that
+// earlier requests left open to the same host, from any thread.
 EasyHandle make_easy_handle();
 
 // Makes the exchange on `handle` keep its cookies in the process's one cookie
 // store, which lives in memory until the process ends and is never written out.
+// Such exchanges share their open connections among themselves.
 bool use_shared_cookie_store(CURL* handle);
 
 // Forgets every cookie in the process's cookie store, for tests and a fresh

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <thread>
 
@@ -19,10 +21,14 @@ constexpr time_t kKeepAliveSeconds = 1;
 constexpr auto kReadyPollInterval = std::chrono::milliseconds(1);
 
 // httplib's default also sets SO_REUSEPORT, which would let a second service
-// share the port; a taken port must fail the start instead.
-void reuse_address_only(socket_t socket) {
+// share the port; a taken port must fail the start instead. httplib writes an
+// answer's headers and body separately, so without TCP_NODELAY a client that
+// keeps its connection waits for the delayed acknowledgement of the first
+// write (about 40 ms) on every request; accepted sockets inherit the option.
+void reuse_address_without_delay(socket_t socket) {
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
 }
 
 int bind_loopback(httplib::Server& http, int port) {
@@ -52,7 +58,8 @@ int DemoService::start(int port) {
         return -1;
     }
     auto server = std::make_unique<Server>();
-    server->http.set_socket_options(reuse_address_only);
+    server->http.set_socket_options(reuse_address_without_delay);
+    server->http.set_tcp_nodelay(true);
     server->http.set_keep_alive_timeout(kKeepAliveSeconds);
     add_routes(server->http, server->state);
     const int bound = bind_loopback(server->http, port);
