@@ -9,6 +9,10 @@
 
 namespace velluno {
 
+struct JsonElement::Node {
+    Json* value;
+};
+
 struct JsonDocument::Value {
     std::optional<Json> json; // nothing: the document holds no value at all
 
@@ -279,6 +283,28 @@ int JsonDocument::type_of(std::string_view path) const {
     default:
         return kJsonOther;
     }
+}
+
+int JsonDocument::for_each_element(
+    std::string_view path,
+    const std::function<void(int index, const JsonElement& element)>& visit) const {
+    const JsonLookup array = find_path(m_value->root(), path, PathForm::optional_member);
+    if (!array.found() || !array.value->is_array()) {
+        return 0;
+    }
+    int index = 0;
+    for (Json& element : *array.value) {
+        const JsonElement::Node node{&element};
+        visit(index, JsonElement(node));
+        ++index;
+    }
+    return index;
+}
+
+// The element stands where the document's path ends, so a member path reads
+// from it just as the document reads "[index]." followed by that path.
+Text JsonElement::get_property(std::string_view path, bool as_json) const {
+    return read_text(find_path(m_node.value, path, PathForm::member), as_json);
 }
 
 } // namespace velluno

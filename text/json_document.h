@@ -2,6 +2,7 @@
 
 #include "text/text_types.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ enum JsonTypeCode : int {
 // string; with `raw` true it must be JSON text. Reads give plain text (a
 // string's characters, a number as JavaScript prints it, empty text for null or
 // a missing member) or, with `as_json`, compact JSON text.
+class JsonElement;
+
 class JsonDocument final {
 public:
     JsonDocument(); // holds an empty object
@@ -71,9 +74,36 @@ public:
     // A JsonTypeCode; kJsonOther also when the path breaks before its last step.
     int type_of(std::string_view path = {}) const;
 
+    // Walks the array at the optional `path` once, calling `visit` with each
+    // element's index and a reader of its members, in order; returns how many
+    // elements it visited (0 when the value there is no array). Contract:
+    // inside the visit, element.get_property(member, as_json) gives exactly
+    // what get_property(path + "[" + index + "]." + member, as_json) gives
+    // for a member path (a name, then steps), such as "title",
+    // without following `path` again for every member read. The document must
+    // not be changed during the walk, and the element must not be kept after
+    // its visit.
+    int
+    for_each_element(std::string_view path,
+                     const std::function<void(int index, const JsonElement& element)>& visit) const;
+
 private:
     struct Value;
     std::shared_ptr<Value> m_value;
+};
+
+// One element of an array, as JsonDocument::for_each_element hands it out.
+class JsonElement final {
+public:
+    // The member at `path` (a member name, then ".name" and "[index]"
+    // steps), as JsonDocument::get_property reads it.
+    Text get_property(std::string_view path, bool as_json = false) const;
+
+private:
+    friend class JsonDocument;
+    struct Node;
+    explicit JsonElement(const Node& node) : m_node(node) {}
+    const Node& m_node;
 };
 
 } // namespace velluno

@@ -297,6 +297,37 @@ TEST(JsonDocument, GetPropertyFollowsMemberAndIndexSteps) {
     }
 }
 
+// Each member read through the walk gives what the full path gives, for every
+// kind of element an array may hold.
+TEST(JsonDocument, WalkingAnArrayReadsWhatTheFullPathsRead) {
+    const std::string answer =
+        std::string(R"({"data":{"ugclist":[{"title":"t0","shareid":"s0"},)") + R"({"title":")" +
+        std::string(kGbkChinese) + R"(","n":5,"sub":{"a":[1,{"b":null}]}},null,7,"x",[1,2],{}]}})";
+    const std::vector<std::string> members = {"title",      "shareid",  "n",    "sub", "sub.a[1]",
+                                              "sub.a[1].b", "sub.a[0]", "none", "a-b", ""};
+    const JsonDocument document = parsed(answer);
+    std::vector<int> visited;
+    const int count =
+        document.for_each_element("data.ugclist", [&](int index, const JsonElement& element) {
+            visited.push_back(index);
+            for (const std::string& member : members) {
+                const std::string path = "data.ugclist[" + std::to_string(index) + "]." + member;
+                SCOPED_TRACE(path);
+                EXPECT_EQ(element.get_property(member), document.get_property(path));
+                EXPECT_EQ(element.get_property(member, true), document.get_property(path, true));
+            }
+        });
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+
+    // Only an array is walked.
+    for (const std::string_view path : {"data", "data.missing", "nodata.x", "data.ugclist[1].n"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(document.for_each_element(path, [](int, const JsonElement&) { FAIL(); }), 0);
+    }
+    EXPECT_EQ(parsed("[1,2]").for_each_element({}, [](int, const JsonElement&) {}), 2);
+}
+
 struct ShapeCase {
     std::string_view path;
     int count;
