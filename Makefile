@@ -18,7 +18,7 @@ run: build
 test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize
+	ctest --preset sanitize -j $(JOBS)
 
 screenshots: build
 	scripts/screenshots build/default

@@ -7,7 +7,6 @@ target_compile_options(velluno_options INTERFACE
     -Wall -Wextra -Wpedantic -Woverloaded-virtual -Wnon-virtual-dtor)
 target_compile_definitions(velluno_options INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_USE_QSTRINGBUILDER)
-target_include_directories(velluno_options INTERFACE "${PROJECT_SOURCE_DIR}")
 
 if(VELLUNO_SANITIZE)
     set(sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
@@ -15,3 +14,21 @@ if(VELLUNO_SANITIZE)
     target_compile_options(velluno_options INTERFACE ${sanitizer_flags})
     target_link_options(velluno_options INTERFACE ${sanitizer_flags})
 endif()
+
+# A library's headers are included as "<folder>/<file>.h" (for example
+# "text/charset.h"), and only by targets that link the library: each library
+# gets an include root of its own in the build tree, holding a link to its
+# folder and nothing else. A text/ file that includes a net/ or app/ header
+# therefore fails to build.
+function(velluno_export_headers target folder)
+    set(root "${PROJECT_BINARY_DIR}/include-roots/${target}")
+    cmake_path(GET folder PARENT_PATH parent)
+    file(MAKE_DIRECTORY "${root}/${parent}")
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} INTERFACE "${root}")
+    else()
+        target_include_directories(${target} PUBLIC "${root}")
+    endif()
+endfunction()
