@@ -2,8 +2,8 @@
 
 #include "app/display_text.h"
 #include "text/gbk_scan.h"
+#include "text/json_string_unescape.h"
 #include "text/regex_object.h"
-#include "text/replace_pairs.h"
 
 #include <QTableWidget>
 
@@ -19,12 +19,14 @@ constexpr std::string_view kEmoticonPattern = "em(.*?)/em";
 constexpr std::string_view kEmoticonTagStart = "[em";
 constexpr std::string_view kEmoticonTagEnd = "/em]";
 constexpr std::string_view kCloseMarker = "/em"; // the tag's end without its "]"
-constexpr std::string_view kEscapedLineBreak = "\\n";
-
 // One comment's four fields stand on four lines of the answer, in this order;
-// group 1 is the comment's text, group 2 the commenter's nickname.
+// group 1 is the comment's text, group 2 the commenter's nickname. The text
+// ends where its line goes on with is_owner, so an escaped quote inside it
+// cannot end it; the nickname ends at the first quote that no backslash
+// escapes.
 constexpr std::string_view kCommentPattern =
-    "content\":\"(.*?)\",\n\"is_owner\":.*?,\n\"uid\":\".*?\",\n\"nick\":\"(.*?)\"";
+    "content\":\"(.*?)\",\n\"is_owner\":.*?,\n\"uid\":\".*?\",\n"
+    "\"nick\":\"((?:[^\"\\\\\\n]|\\\\.)*)\"";
 constexpr int kCommentTextGroup = 1;
 constexpr int kNicknameGroup = 2;
 
@@ -115,7 +117,9 @@ Text clean_song_text(Text text) {
         tags.add(Text(kEmoticonTagStart) + emoticons.submatch_text(match, 1) +
                  Text(kEmoticonTagEnd));
     }
-    return replace_pairs(delete_tags(text, tags), kEscapedLineBreak, {});
+    // Only a backslash that begins an escape can begin an escaped line break:
+    // the letter n after an escaped backslash is text.
+    return without_escaped_line_breaks(delete_tags(text, tags));
 }
 
 void fill_comment_list(QTableWidget& list, std::string_view song_json) {
@@ -126,8 +130,9 @@ void fill_comment_list(QTableWidget& list, std::string_view song_json) {
         return;
     }
     for (int match = 1; match <= comments.match_count(); ++match) {
-        append_row(list, display_text(comments.submatch_text(match, kNicknameGroup)),
-                   display_text(comments.submatch_text(match, kCommentTextGroup)));
+        append_row(list,
+                   display_text(shown_json_text(comments.submatch_text(match, kNicknameGroup))),
+                   display_text(shown_json_text(comments.submatch_text(match, kCommentTextGroup))));
     }
 }
 

@@ -1,8 +1,10 @@
 #include "app/homepage_answer.h"
 
+#include "app/display_text.h"
 #include "net/service_endpoints.h"
 #include "net/web_request.h"
 #include "text/charset.h"
+#include "text/json_string_unescape.h"
 #include "text/now_millis.h"
 #include "text/regex_object.h"
 #include "text/text_between.h"
@@ -27,26 +29,37 @@ constexpr std::string_view kEnvelopeRight = ")callback";
 constexpr std::string_view kAvatarLeft = "head_img_url\":\"";
 constexpr std::string_view kAvatarRight = "\"";
 
-// The markers fix the layout the service answers in: the nickname directly
-// before "sCityId", "age" as the first key of its object, "level" between a
-// text value and "levelname".
+// The markers fix the layout the service answers in: the nickname before
+// "sCityId", "age" as the first key of its object, "level" between a text
+// value and "levelname". A text value runs to its closing quote and is shown
+// with its escapes resolved; a number is the raw text up to its right marker.
+enum class CardValue { text, number };
+
 struct CardLine {
     std::string_view label; // UTF-8
     std::string_view left;
     std::string_view right;
+    CardValue kind;
 };
 
 constexpr std::array kCardLines{
-    CardLine{"UID:", "kge_uid\":\"", "\""},
-    CardLine{"昵称:", "\",\"nickname\":\"", "\",\"sCityId\":\""},
-    CardLine{"年龄:", "{\"age\":", ","},
-    CardLine{"等级:", "\",\"level\":", ",\"levelname\":\""},
-    CardLine{"等级名:", "levelname\":\"", "\""},
-    CardLine{"粉丝:", "follower\":", ","},
-    CardLine{"关注:", "following\":", ","},
+    CardLine{"UID:", "kge_uid\":\"", "\"", CardValue::text},
+    CardLine{"昵称:", "\",\"nickname\":\"", "\",\"sCityId\":\"", CardValue::text},
+    CardLine{"年龄:", "{\"age\":", ",", CardValue::number},
+    CardLine{"等级:", "\",\"level\":", ",\"levelname\":\"", CardValue::number},
+    CardLine{"等级名:", "levelname\":\"", "\"", CardValue::text},
+    CardLine{"粉丝:", "follower\":", ",", CardValue::number},
+    CardLine{"关注:", "following\":", ",", CardValue::number},
 };
 
 constexpr std::string_view kCardLineBreak = "\r\n\r\n";
+
+Text card_value(std::string_view profile_json, const CardLine& line) {
+    if (line.kind == CardValue::text) {
+        return shown_json_text(json_string_between(profile_json, line.left, line.right));
+    }
+    return text_between(profile_json, line.left, line.right);
+}
 
 } // namespace
 
@@ -76,7 +89,7 @@ Text profile_card_text(std::string_view profile_json) {
         if (!card.empty()) {
             card += kCardLineBreak;
         }
-        card += utf8_to_local(line.label) + text_between(profile_json, line.left, line.right);
+        card += utf8_to_local(line.label) + card_value(profile_json, line);
     }
     return card;
 }

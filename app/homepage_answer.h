@@ -26,7 +26,8 @@ Text request_homepage_page(const ServiceHosts& hosts, int page, std::string_view
 Text avatar_url(std::string_view answer);
 
 // The profile card: seven labelled values picked from the answer by fixed key
-// markers, separated by empty lines, without a trailing line break.
+// markers, separated by empty lines, without a trailing line break. Text
+// values end at their closing quote and show with their escapes resolved.
 Text profile_card_text(std::string_view profile_json);
 
 } // namespace velluno

@@ -2,6 +2,7 @@
 
 #include "app/control_names.h"
 #include "app/window_controls.h"
+#include "app/wrapped_label.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -26,15 +27,23 @@ constexpr auto kIntroductionCaption = "介绍：";
 constexpr auto kPlayCaption = "下载播放";
 constexpr auto kBrowserCaption = "浏览器播放\r\n（WebKit引擎浏览器）";
 
+// What assistive technology reads for the controls whose text says too little.
+constexpr auto kCoverName = "封面";
+constexpr auto kCommentsName = "评论列表";
+constexpr auto kCommentsDescription = "听众的评论：评论人和内容";
+constexpr auto kPlayDescription = "在本程序内播放这首歌";
+constexpr auto kBrowserName = "浏览器播放";
+constexpr auto kBrowserDescription = "在默认浏览器中打开这首歌的录音";
+
 constexpr std::array kCommentColumns{ListColumn{"评论人", 100}, ListColumn{"内容", 220}};
 constexpr ReportListLook kCommentListLook{
     .columns = kCommentColumns, .selection = QAbstractItemView::SelectItems, .grid = false};
 
-// Long song names and introductions wrap within their box, from its top.
+// Long song names and introductions wrap within their box, from its top, and
+// end with an ellipsis where the box is full.
 QLabel* add_wrapped_label(QWidget* window, const char* name, QRect place, const char* text) {
-    auto* label = add_label(window, name, place, text);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
+    auto* label = add_control<WrappedLabel>(window, name, place);
+    label->setText(QString::fromUtf8(text));
     return label;
 }
 
@@ -69,9 +78,22 @@ InfoWindow::InfoWindow() {
         add_button(this, info_window_controls::kPlayButton, {26, 364, 136, 48}, kPlayCaption);
     m_browser_button = add_button(this, info_window_controls::kBrowserButton, {186, 364, 136, 48},
                                   kBrowserCaption);
+    name_controls_for_assistive_technology();
+    // Tab runs down the window: the comments, then the two buttons.
+    setTabOrder(m_comment_list, m_play_button);
+    setTabOrder(m_play_button, m_browser_button);
     // The window opens with 下载播放 focused rather than the comment list,
     // which would frame its first cell as if the user had picked it.
     m_play_button->setFocus();
+}
+
+// The labels are read by their texts, the song's name and introduction.
+void InfoWindow::name_controls_for_assistive_technology() {
+    name_for_assistive_technology(m_cover_box, kCoverName);
+    name_for_assistive_technology(m_comment_list, kCommentsName, kCommentsDescription);
+    name_for_assistive_technology(m_play_button, kPlayCaption, kPlayDescription);
+    // The caption's second line names the engine, and its line break would be read out.
+    name_for_assistive_technology(m_browser_button, kBrowserName, kBrowserDescription);
 }
 
 QMediaPlayer* InfoWindow::player() {

@@ -30,6 +30,8 @@ public:
     QMediaPlayer* player();
 
 private:
+    void name_controls_for_assistive_technology();
+
     QLabel* m_name_label = nullptr;
     QLabel* m_introduction_label = nullptr;
     QLabel* m_cover_box = nullptr;

@@ -7,18 +7,21 @@
 #include "app/song_features.h"
 #include "app/song_list_view.h"
 #include "app/song_pages.h"
+#include "app/window_controls.h"
 #include "net/fetch_url_bytes.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace velluno {
 
 namespace {
 constexpr auto kCaption = "Velluno";
 constexpr int kFirstPage = 1;
+constexpr QKeyCombination kQuitKey = Qt::CTRL | Qt::Key_Q;
 } // namespace
 
 MainWindow::MainWindow(const ServiceHosts& hosts, QWidget* parent)
@@ -32,6 +35,11 @@ MainWindow::MainWindow(const ServiceHosts& hosts, QWidget* parent)
             &MainWindow::open_clicked_song);
     connect(m_controls.song_list, &SongListView::left_double_clicked, this,
             &MainWindow::load_next_page);
+    connect(m_controls.song_list, &SongListView::key_activated, this,
+            &MainWindow::act_on_current_row);
+    close_on_key(this, kCloseWindowKey);
+    // Closing the main window ends the program, from whichever window the key comes.
+    new QShortcut(kQuitKey, this, this, &QWidget::close, Qt::ApplicationShortcut);
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
@@ -56,9 +64,16 @@ void MainWindow::run_homepage_query() {
     show_first_page(*m_controls.song_list, answer, m_hosts);
 }
 
+// Only a song's row holds a link. A click on an end row or below the rows
+// opens nothing and leaves the song opened last as it was, so that the
+// double-click on "加载更多" pages without a notice in its way.
 void MainWindow::open_clicked_song() {
     const SongListView& list = *m_controls.song_list;
-    m_controls.song_link_box->setText(display_text(song_link(list, list.current_row())));
+    const Text link = song_link(list, list.current_row());
+    if (link.empty()) {
+        return;
+    }
+    m_controls.song_link_box->setText(display_text(link));
     m_song_features->open_song();
 }
 
@@ -76,6 +91,17 @@ void MainWindow::load_next_page() {
     list.delete_row(list.rowCount() - 1);
     ++m_page_counter;
     show_later_page(list, request_homepage_page(m_hosts, m_page_counter, typed_uid()), m_hosts);
+}
+
+// Enter or Space opens a song as a click does; on an end row it acts as the
+// double-click, which pages from "加载更多".
+void MainWindow::act_on_current_row() {
+    const SongListView& list = *m_controls.song_list;
+    if (song_link(list, list.current_row()).empty()) {
+        load_next_page();
+    } else {
+        open_clicked_song();
+    }
 }
 
 Text MainWindow::typed_uid() const {

@@ -31,6 +31,7 @@ private:
     void run_homepage_query();
     void open_clicked_song();
     void load_next_page();
+    void act_on_current_row();
     Text typed_uid() const;
 
     ServiceHosts m_hosts;

@@ -29,6 +29,20 @@ constexpr auto kStopPollCaption = "停止";
 constexpr auto kPlayCountCaption = "访问量：";
 constexpr auto kPollHint = "温馨提示：刷播放量有IP限制，如果访问量一直没有变化请休息一个小时后再刷";
 
+// What assistive technology reads for the controls whose text says too little;
+// the count and the hint are read by their texts.
+constexpr auto kAddressName = "主页地址";
+constexpr auto kAddressDescription = "粘贴歌手的主页地址，按回车或“查询”查询";
+constexpr auto kQueryDescription = "查询主页地址中歌手的资料和歌曲";
+constexpr auto kAvatarName = "头像";
+constexpr auto kProfileCardName = "个人资料";
+constexpr auto kStartPollDescription = "每秒查询一次最近打开的歌曲的播放量";
+constexpr auto kStopPollDescription = "停止刷播放量";
+constexpr auto kPlayCountDescription = "最近打开的歌曲的播放量";
+constexpr auto kSongListName = "歌曲列表";
+constexpr auto kSongListDescription =
+    "单击、回车或空格打开歌曲；在“加载更多”上双击、回车或空格加载下一页";
+
 constexpr std::array kSongColumns{ListColumn{"序号", 50}, ListColumn{"标题", 150},
                                   ListColumn{"链接", 200}};
 constexpr ReportListLook kSongListLook{
@@ -80,6 +94,23 @@ PlayCountControls add_poll_controls(QWidget* window) {
     return controls;
 }
 
+// The profile card adds its lines as its description. The link box, outside
+// the window, is left out of what assistive technology sees.
+void name_controls_for_assistive_technology(QWidget* window, const MainWindowControls& controls) {
+    name_for_assistive_technology(controls.address_box, kAddressName, kAddressDescription);
+    name_for_assistive_technology(controls.query_button, kQueryCaption, kQueryDescription);
+    name_for_assistive_technology(controls.avatar, kAvatarName);
+    name_for_assistive_technology(controls.profile_card, kProfileCardName);
+    name_for_assistive_technology(controls.play_count.start_button, kStartPollCaption,
+                                  kStartPollDescription);
+    name_for_assistive_technology(controls.play_count.stop_button, kStopPollCaption,
+                                  kStopPollDescription);
+    controls.play_count.count_label->setAccessibleDescription(
+        QString::fromUtf8(kPlayCountDescription));
+    name_for_assistive_technology(controls.song_list, kSongListName, kSongListDescription);
+    hide_outside_controls_from_assistive_technology(window);
+}
+
 } // namespace
 
 MainWindowControls build_main_window_controls(QWidget* window) {
@@ -97,6 +128,7 @@ MainWindowControls build_main_window_controls(QWidget* window) {
     controls.song_list = add_song_list(window);
     controls.song_link_box = add_song_link_box(window);
     controls.play_count.song_link = controls.song_link_box;
+    name_controls_for_assistive_technology(window, controls);
     return controls;
 }
 

@@ -30,8 +30,9 @@ constexpr auto kFontFamily = "Noto Sans CJK SC";
 constexpr auto kMainWindowFile = "main-window.png";
 constexpr auto kInfoWindowFile = "info-window.png";
 constexpr auto kBothWindowsFile = "main-and-info-window.png";
-// The first song of the sample singer carries a long comment thread.
-constexpr int kShownSongRow = 0;
+// The third song of the sample singer has quotes in its name, which the info
+// window shows decoded.
+constexpr int kShownSongRow = 2;
 constexpr int kNoticeCheckMs = 20;
 constexpr auto kHomepagePath = "/personal?uid=";
 constexpr std::size_t kFullPage = 8;

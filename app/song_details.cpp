@@ -9,6 +9,7 @@
 #include "net/service_endpoints.h"
 #include "net/web_request.h"
 #include "text/charset.h"
+#include "text/json_string_unescape.h"
 #include "text/text_between.h"
 
 #include <QLabel>
@@ -26,10 +27,11 @@ constexpr std::string_view kCoverStart = "\"cover\":\"";
 constexpr auto kSongNamePrefix = "歌名：";
 constexpr auto kIntroductionPrefix = "介绍：";
 
+// The value runs to its closing quote, also past an escaped quote and comma.
 void show_field(QLabel& label, const char* prefix, std::string_view song_json,
                 std::string_view start) {
     label.setText(QString::fromUtf8(prefix) +
-                  display_text(text_between(song_json, start, kFieldEnd)));
+                  display_text(shown_json_text(json_string_between(song_json, start, kFieldEnd))));
 }
 
 } // namespace

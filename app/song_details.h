@@ -20,8 +20,9 @@ struct SongDetails {
 // empty answer.
 SongDetails fetch_song_details(const ServiceHosts& hosts, std::string_view link);
 
-// Name, introduction, cover and comments of the answer into the info window;
-// whatever the answer lacks shows empty, a cover that cannot be had shows none.
+// Name, introduction, cover and comments of the answer into the info window,
+// texts with their escapes resolved; whatever the answer lacks shows empty, a
+// cover that cannot be had shows none.
 void show_song_details(InfoWindow& window, std::string_view song_json);
 
 } // namespace velluno

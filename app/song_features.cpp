@@ -3,24 +3,24 @@
 #include "app/busy_cursor.h"
 #include "app/display_text.h"
 #include "app/info_window.h"
+#include "app/info_window_placement.h"
 #include "app/play_count_poll.h"
 #include "app/playback.h"
 #include "app/song_details.h"
+#include "app/window_controls.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace velluno {
 
 namespace {
 
 constexpr auto kNoticeCaption = "信息：";
-constexpr auto kNoticeText = "信息窗口停靠在主窗口右侧，随主窗口一起移动。";
-
-// The info window's left edge lies this far right of the main window's, which
-// leaves a narrow gap between the two.
-constexpr int kInfoWindowOffset = 460;
+constexpr auto kNoticeText = "信息窗口停靠在主窗口旁边，随主窗口一起移动。";
 
 // Waits until the user closes it; the program's windows take no input
 // meanwhile, but timers (the play-count poll) go on.
@@ -29,6 +29,14 @@ void show_notice() {
                        QString::fromUtf8(kNoticeText), QMessageBox::Ok);
     notice.setWindowModality(Qt::ApplicationModal);
     notice.exec();
+}
+
+// Until it is first shown a window has no frame; it will get one like `framed`'s.
+QSize outer_size(const QWidget& window, const QWidget& framed) {
+    if (window.isVisible()) {
+        return window.frameGeometry().size();
+    }
+    return window.size() + framed.frameGeometry().size() - framed.size();
 }
 
 void bring_forward(QWidget& window) {
@@ -82,14 +90,17 @@ void SongFeatures::create_info_window() {
             [this, window] { play_in_window(*window, m_song_json); });
     connect(window->browser_button(), &QPushButton::clicked, this,
             [this] { play_in_browser(m_song_json); });
+    close_on_key(window, QKeySequence(Qt::Key_Escape));
+    close_on_key(window, kCloseWindowKey);
     show_notice();
     place_info_window();
     bring_forward(*window);
 }
 
 void SongFeatures::place_info_window() {
-    const QPoint main_corner = m_main_window->frameGeometry().topLeft();
-    m_info_window->move(main_corner + QPoint(kInfoWindowOffset, 0));
+    m_info_window->move(info_window_place(m_main_window->frameGeometry(),
+                                          outer_size(*m_info_window, *m_main_window),
+                                          m_main_window->screen()->availableGeometry()));
 }
 
 void SongFeatures::load_song() {

@@ -2,9 +2,20 @@
 
 #include "app/display_text.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace velluno {
+
+namespace {
+
+bool is_activation_key(const QKeyEvent& event) {
+    const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return plain && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter ||
+                     event.key() == Qt::Key_Space);
+}
+
+} // namespace
 
 SongListView::SongListView(QWidget* parent) : QTableWidget(parent) {}
 
@@ -63,6 +74,21 @@ void SongListView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     QTableWidget::mouseMoveEvent(event);
+}
+
+// The keyboard may stand on a row without selecting it (as when the list has
+// just taken the focus): the row it acts on is the one the user sees framed.
+void SongListView::keyPressEvent(QKeyEvent* event) {
+    if (!is_activation_key(*event)) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current_row() != current.row()) {
+        selectRow(current.row());
+    }
+    emit key_activated();
 }
 
 } // namespace velluno

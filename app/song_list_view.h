@@ -10,7 +10,8 @@ namespace velluno {
 // click and double-click notifications of a report list view. Clicks anywhere
 // in the item area count, also below the last row; a click there leaves no row
 // selected. Selection changes by keyboard are not clicks, and dragging with
-// the left button held does not move the selection.
+// the left button held does not move the selection. Enter or Space acts on
+// the row the keyboard stands on.
 class SongListView final : public QTableWidget {
     Q_OBJECT
 
@@ -32,11 +33,14 @@ signals:
     void left_clicked();
     // A left double-click in the item area; its first click came before.
     void left_double_clicked();
+    // Enter or Space, once the row the keyboard stands on is selected.
+    void key_activated();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Qt turns a double-click off the rows into a press; that is no new click.

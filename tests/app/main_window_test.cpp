@@ -527,10 +527,25 @@ void MainWindowTest::profileCardIsPickedByMarkers_data() {
     QTest::addColumn<QByteArray>("card"); // UTF-8
 
     QTest::newRow("full card") << QByteArray(kProfile) << QByteArray(kProfileCard);
+    // Text values run to their closing quote and show with their escapes resolved.
     QTest::newRow("escaped quote in the nickname")
-        << edited(kProfile, "Nick", R"(Ni\"ck)") << edited(kProfileCard, "Nick", R"(Ni\"ck)");
+        << edited(kProfile, "Nick", R"(Ni\"ck)") << edited(kProfileCard, "Nick", R"(Ni"ck)");
     QTest::newRow("escaped quote in the level name")
-        << edited(kProfile, "Star", R"(St\"ar)") << edited(kProfileCard, "Star", R"(St\)");
+        << edited(kProfile, "Star", R"(St\"ar)") << edited(kProfileCard, "Star", R"(St"ar)");
+    QTest::newRow("escaped quote in the uid")
+        << edited(kProfile, R"("u1")", R"("u\"1")") << edited(kProfileCard, "UID:u1", R"(UID:u"1)");
+    QTest::newRow("backslash at the end of the nickname")
+        << edited(kProfile, "Nick", R"(Nick\\)") << edited(kProfileCard, "Nick", R"(Nick\)");
+    QTest::newRow("unicode escapes with a surrogate pair")
+        << edited(kProfile, "Nick", R"(\u5c0f\u9c7c\ud83d\udc1f)")
+        << edited(kProfileCard, "Nick", "小鱼\U0001F41F");
+    QTest::newRow("escaped slash")
+        << edited(kProfile, "Star", R"(A\/B)") << edited(kProfileCard, "Star", "A/B");
+    QTest::newRow("line break and tab as spaces")
+        << edited(kProfile, "Nick", R"(Ni\nck\t!)") << edited(kProfileCard, "Nick", "Ni ck !");
+    QTest::newRow("nickname ends at its quote though sCityId comes later")
+        << edited(kProfile, R"("Nick","sCityId")", R"("Nick","x":"y","sCityId")")
+        << QByteArray(kProfileCard);
     QTest::newRow("missing key") << edited(kProfile, R"("follower":12,)", "")
                                  << edited(kProfileCard, "粉丝:12", "粉丝:");
     QTest::newRow("markers in other letter case")
@@ -560,8 +575,8 @@ void MainWindowTest::enterInAddressBoxRunsQuery() {
     QCOMPARE(song_list().rowCount(), kPageSize + 1);
 }
 
-// Clicks anywhere in the item area count, keyboard moves do not; the end row
-// and the space below the rows hold no link.
+// Clicks on song rows count, keyboard moves do not; the end row and the space
+// below the rows hold no link and leave the song opened last in the box.
 void MainWindowTest::clickCopiesTheRowsLinkIntoHiddenBox() {
     const demo::SampleSinger* singer = singer_with_songs(3);
     QVERIFY(singer != nullptr);
@@ -578,12 +593,12 @@ void MainWindowTest::clickCopiesTheRowsLinkIntoHiddenBox() {
     QCOMPARE(link_box->text(), rows[1][2]);
 
     click_at(list, row_point(list, 3));
-    QCOMPARE(link_box->text(), QString());
+    QCOMPARE(link_box->text(), rows[1][2]);
 
     click_at(list, row_point(list, 0));
     QCOMPARE(link_box->text(), rows[0][2]);
     click_at(list, below_rows_point(list));
-    QCOMPARE(link_box->text(), QString());
+    QCOMPARE(link_box->text(), rows[0][2]);
     QVERIFY(list.selectedItems().isEmpty());
 }
 
