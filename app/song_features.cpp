@@ -20,7 +20,7 @@ namespace velluno {
 namespace {
 
 constexpr auto kNoticeCaption = "信息：";
-constexpr auto kNoticeText = "信息窗口停靠在主窗口旁边，随主窗口一起移动。";
+constexpr auto kNoticeText = "信息窗口停靠在主窗口右侧，随主窗口一起移动。";
 
 // Waits until the user closes it; the program's windows take no input
 // meanwhile, but timers (the play-count poll) go on.
