@@ -28,8 +28,8 @@ enum class ExchangeFailureKind {
 
 struct ExchangeFailure {
     ExchangeFailureKind kind = ExchangeFailureKind::other;
-    // "host" or "host:port" of the address last asked for; empty when the
-    // address could not be read.
+    // "host" or "host:port" of the address last asked for (for a refused
+    // redirect, its target); empty when the address could not be read.
     std::string host;
     // The answer's status for http_status.
     long status = 0;
