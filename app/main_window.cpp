@@ -145,10 +145,11 @@ void MainWindow::show_next_page(const PageFetch& fetched, int page) {
 }
 
 // Esc: everything the main window shows as running stops, each flow with the
-// results of a failed exchange.
+// results of a failed exchange. The song list's flow goes last, so that its
+// word stands on the status line.
 void MainWindow::cancel_waiting() {
-    cancel_song_list_exchange();
     m_song_features->cancel_waiting();
+    cancel_song_list_exchange();
 }
 
 void MainWindow::cancel_song_list_exchange() {
