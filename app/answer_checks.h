@@ -22,8 +22,6 @@ struct AnswerProblem {
     // may be empty.
     Text code;
     Text message;
-
-    bool operator==(const AnswerProblem&) const = default;
 };
 
 // What went wrong in a flow: the exchange itself, or the answer it brought.
