@@ -18,6 +18,8 @@ inline constexpr auto kSongList = "超级列表框1";
 // Hidden beyond the window's right edge: the link of the song opened last.
 inline constexpr auto kSongLink = "编辑框2";
 inline constexpr auto kPollTimer = "时钟1";
+// What runs and what failed, at the bottom of the window.
+inline constexpr auto kStatusLine = "标签5";
 
 } // namespace velluno::main_window_controls
 

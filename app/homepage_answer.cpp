@@ -1,11 +1,8 @@
 #include "app/homepage_answer.h"
 
 #include "app/display_text.h"
-#include "net/service_endpoints.h"
-#include "net/web_request.h"
 #include "text/charset.h"
 #include "text/json_string_unescape.h"
-#include "text/now_millis.h"
 #include "text/regex_object.h"
 #include "text/text_between.h"
 
@@ -72,11 +69,6 @@ Text uid_from_address(std::string_view address) {
 Text unwrap_homepage_answer(const Bytes& body) {
     const Text answer = text_from_bytes(recode_bytes(body, kAnswerCharset, kLocalCharset));
     return text_between(answer + Text(kEnvelopeTail), kEnvelopeLeft, kEnvelopeRight);
-}
-
-Text request_homepage_page(const ServiceHosts& hosts, int page, std::string_view uid) {
-    return unwrap_homepage_answer(
-        web_request(homepage_page_url(hosts, page, uid, now_millis_text())));
 }
 
 Text avatar_url(std::string_view answer) {

@@ -1,16 +1,20 @@
 #include "app/main_window.h"
 
-#include "app/busy_cursor.h"
 #include "app/display_text.h"
+#include "app/exchange_flow.h"
 #include "app/homepage_answer.h"
+#include "app/homepage_query.h"
 #include "app/picture_box.h"
 #include "app/song_features.h"
 #include "app/song_list_view.h"
 #include "app/song_pages.h"
+#include "app/status_line.h"
+#include "app/status_texts.h"
+#include "app/trouble_text.h"
 #include "app/window_controls.h"
-#include "net/fetch_url_bytes.h"
 
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,13 +24,24 @@ namespace velluno {
 
 namespace {
 constexpr auto kCaption = "Velluno";
+constexpr int kNoPage = 0;
 constexpr int kFirstPage = 1;
 constexpr QKeyCombination kQuitKey = Qt::CTRL | Qt::Key_Q;
+
+Trouble cancelled() {
+    return Trouble{failure_of_kind(ExchangeFailureKind::cancelled)};
+}
+
+QString page_subject(int page) {
+    return QString::fromUtf8(status_texts::kPage).arg(page);
+}
 } // namespace
 
 MainWindow::MainWindow(const ServiceHosts& hosts, QWidget* parent)
     : QWidget(parent), m_hosts(hosts), m_controls(build_main_window_controls(this)),
-      m_song_features(new SongFeatures(m_hosts, this, m_controls.play_count)) {
+      m_song_features(
+          new SongFeatures(m_hosts, this, m_controls.play_count, m_controls.status_line)),
+      m_song_list_flow(new ExchangeFlow(this)) {
     setWindowTitle(QString::fromUtf8(kCaption));
     connect(m_controls.query_button, &QPushButton::clicked, this, &MainWindow::run_homepage_query);
     connect(m_controls.address_box, &QLineEdit::returnPressed, this,
@@ -40,6 +55,12 @@ MainWindow::MainWindow(const ServiceHosts& hosts, QWidget* parent)
     close_on_key(this, kCloseWindowKey);
     // Closing the main window ends the program, from whichever window the key comes.
     new QShortcut(kQuitKey, this, this, &QWidget::close, Qt::ApplicationShortcut);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &MainWindow::cancel_waiting);
+}
+
+bool MainWindow::is_waiting() const {
+    return m_song_list_flow->running() || m_song_features->is_waiting();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
@@ -47,21 +68,46 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     m_song_features->follow_main_window();
 }
 
+// The program ends with this window, so whatever still runs is dropped.
 void MainWindow::closeEvent(QCloseEvent* event) {
+    m_song_list_flow->cancel();
+    m_song_features->abandon_exchanges();
     event->accept();
     emit closed();
 }
 
 // The old rows go before the request is sent, so a failed query leaves none.
+// A query cancels a query or page still running: the newest wins.
 void MainWindow::run_homepage_query() {
-    const BusyCursor busy;
     m_controls.song_list->delete_all_rows();
     m_page_counter = 0;
-    const Text answer = request_homepage_page(m_hosts, kFirstPage, typed_uid());
-    show_picture(m_controls.avatar, fetch_url_bytes(avatar_url(answer)));
-    m_profile_json = answer;
+    m_requested_page = kFirstPage;
+    m_controls.status_line->set_message(StatusSource::song_list,
+                                        QString::fromUtf8(status_texts::kQuerying));
+    m_song_list_flow->start(
+        [hosts = m_hosts, address = typed_address()](std::stop_token cancel) {
+            return fetch_homepage(hosts, address, std::move(cancel));
+        },
+        [this](const HomepageFetch& fetched) { show_homepage(fetched); });
+}
+
+void MainWindow::show_homepage(const HomepageFetch& fetched) {
+    m_requested_page = kNoPage;
+    show_picture(m_controls.avatar, fetched.avatar);
+    m_profile_json = fetched.answer;
     m_controls.profile_card->setText(display_text(profile_card_text(m_profile_json)));
-    show_first_page(*m_controls.song_list, answer, m_hosts);
+    show_first_page(*m_controls.song_list, fetched.page, m_hosts);
+    StatusLine& status = *m_controls.status_line;
+    if (fetched.trouble) {
+        status.set_message(StatusSource::song_list,
+                           trouble_text(QString::fromUtf8(status_texts::kQuery), *fetched.trouble));
+    } else if (fetched.avatar_failure) {
+        status.set_message(StatusSource::song_list,
+                           trouble_text(QString::fromUtf8(status_texts::kAvatar),
+                                        Trouble{*fetched.avatar_failure}));
+    } else {
+        status.clear_message(StatusSource::song_list);
+    }
 }
 
 // Only a song's row holds a link. A click on an end row or below the rows
@@ -78,19 +124,27 @@ void MainWindow::open_clicked_song() {
 }
 
 // Paging asks for the page after the last one requested, for whichever singer
-// the address box names now.
+// the address box names now. While a page loads its "加载更多" row is gone,
+// and while a query runs the list is empty, so nothing more can be asked for.
 void MainWindow::load_next_page() {
     if (m_page_counter == 0) {
         m_page_counter = 1;
     }
     SongListView& list = *m_controls.song_list;
-    if (!offers_next_page(list, list.current_row())) {
+    if (m_song_list_flow->running() || !offers_next_page(list, list.current_row())) {
         return;
     }
-    const BusyCursor busy;
     list.delete_row(list.rowCount() - 1);
     ++m_page_counter;
-    show_later_page(list, request_homepage_page(m_hosts, m_page_counter, typed_uid()), m_hosts);
+    const int page = m_page_counter;
+    m_requested_page = page;
+    m_controls.status_line->set_message(StatusSource::song_list,
+                                        QString::fromUtf8(status_texts::kLoadingPage).arg(page));
+    m_song_list_flow->start(
+        [hosts = m_hosts, page, address = typed_address()](std::stop_token cancel) {
+            return fetch_later_page(hosts, page, address, std::move(cancel));
+        },
+        [this, page](const PageFetch& fetched) { show_next_page(fetched, page); });
 }
 
 // Enter or Space opens a song as a click does; on an end row it acts as the
@@ -104,8 +158,41 @@ void MainWindow::act_on_current_row() {
     }
 }
 
-Text MainWindow::typed_uid() const {
-    return uid_from_address(text_from_display(m_controls.address_box->text()));
+void MainWindow::show_next_page(const PageFetch& fetched, int page) {
+    m_requested_page = kNoPage;
+    show_later_page(*m_controls.song_list, fetched.page, m_hosts);
+    if (fetched.trouble) {
+        m_controls.status_line->set_message(StatusSource::song_list,
+                                            trouble_text(page_subject(page), *fetched.trouble));
+    } else {
+        m_controls.status_line->clear_message(StatusSource::song_list);
+    }
+}
+
+// Esc: everything the main window shows as running stops, each flow with the
+// results of a failed exchange. The song list's flow goes last, so that its
+// word stands on the status line.
+void MainWindow::cancel_waiting() {
+    m_song_features->cancel_waiting();
+    cancel_song_list_exchange();
+}
+
+void MainWindow::cancel_song_list_exchange() {
+    const int requested = m_requested_page;
+    if (!m_song_list_flow->cancel()) {
+        return;
+    }
+    if (requested == kFirstPage) {
+        HomepageFetch nothing;
+        nothing.trouble = cancelled();
+        show_homepage(nothing);
+    } else {
+        show_next_page(PageFetch{SongPage{}, cancelled()}, requested);
+    }
+}
+
+Text MainWindow::typed_address() const {
+    return text_from_display(m_controls.address_box->text());
 }
 
 } // namespace velluno

@@ -3,6 +3,7 @@
 #include "app/control_names.h"
 #include "app/profile_card_label.h"
 #include "app/song_list_view.h"
+#include "app/status_line.h"
 #include "app/window_controls.h"
 
 #include <QLabel>
@@ -17,8 +18,11 @@ namespace velluno {
 namespace {
 
 // The window was drawn as 449 × 446 pixels outside, frame included; its client
-// area holds every visible control (the song list reaches 444 × 416).
-constexpr QSize kOuterSize{449, 446};
+// area holds every visible control (the song list reaches 444 × 416). The
+// status line below the list makes it taller by its own height, and leaves
+// every other control where it was.
+constexpr QRect kStatusLinePlace{4, 418, 440, 22};
+constexpr QSize kOuterSize{449, 446 + kStatusLinePlace.height()};
 
 constexpr auto kAddressCaption = "主页:";
 constexpr auto kQueryCaption = "查询";
@@ -128,6 +132,8 @@ MainWindowControls build_main_window_controls(QWidget* window) {
     controls.song_list = add_song_list(window);
     controls.song_link_box = add_song_link_box(window);
     controls.play_count.song_link = controls.song_link_box;
+    controls.status_line =
+        add_control<StatusLine>(window, main_window_controls::kStatusLine, kStatusLinePlace);
     name_controls_for_assistive_technology(window, controls);
     return controls;
 }

@@ -10,6 +10,7 @@ class QWidget;
 namespace velluno {
 
 class SongListView;
+class StatusLine;
 
 // The main window's controls that its handlers use.
 struct MainWindowControls {
@@ -19,6 +20,7 @@ struct MainWindowControls {
     QLabel* profile_card = nullptr;      // 标签2
     SongListView* song_list = nullptr;   // 超级列表框1
     QLineEdit* song_link_box = nullptr;  // 编辑框2
+    StatusLine* status_line = nullptr;   // 标签5, below the song list
     // The play-count poll's 按钮2, 按钮3, 标签3 and 时钟1, with 编辑框2.
     PlayCountControls play_count;
 };

@@ -1,8 +1,12 @@
 #include "app/play_count_poll.h"
 
-#include "app/busy_cursor.h"
+#include "app/answer_checks.h"
 #include "app/display_text.h"
+#include "app/exchange_flow.h"
 #include "app/song_link.h"
+#include "app/status_line.h"
+#include "app/status_texts.h"
+#include "app/trouble_text.h"
 #include "net/service_endpoints.h"
 #include "net/web_request_decoded.h"
 #include "text/text_between.h"
@@ -10,10 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace velluno {
+
+struct PlayCountFetch {
+    Text count;
+    std::optional<Trouble> trouble;
+};
 
 namespace {
 
@@ -38,14 +46,56 @@ void set_timer_period(QTimer& timer, int period) {
     }
 }
 
+// An answer that holds no play count is not the answer the poll asked for.
+std::optional<AnswerProblem> check_count_answer(std::string_view answer, const Text& count) {
+    std::optional<AnswerProblem> problem = check_song_answer(answer);
+    if (!problem && count.empty()) {
+        problem = AnswerProblem{};
+    }
+    return problem;
+}
+
+PlayCountFetch fetch_play_count(const ServiceHosts& hosts, std::string_view shareid,
+                                std::stop_token cancel) {
+    const ExchangeOutcome<Text> outcome =
+        web_request_decoded_outcome(song_detail_url(hosts, shareid), {}, std::move(cancel));
+    PlayCountFetch fetched;
+    fetched.count = text_between(outcome.answer, kPlayCountStart, kPlayCountEnd);
+    fetched.trouble =
+        trouble_of(outcome, [&] { return check_count_answer(outcome.answer, fetched.count); });
+    return fetched;
+}
+
+QString play_count_subject() {
+    return QString::fromUtf8(status_texts::kPlayCount);
+}
+
 } // namespace
 
 PlayCountPoll::PlayCountPoll(const ServiceHosts& hosts, const PlayCountControls& controls,
-                             QObject* parent)
-    : QObject(parent), m_hosts(hosts), m_controls(controls) {
+                             StatusLine* status_line, QObject* parent)
+    : QObject(parent), m_hosts(hosts), m_controls(controls), m_status_line(status_line),
+      m_flow(new ExchangeFlow(this)) {
     connect(m_controls.start_button, &QPushButton::clicked, this, &PlayCountPoll::start);
     connect(m_controls.stop_button, &QPushButton::clicked, this, &PlayCountPoll::stop);
     connect(m_controls.timer, &QTimer::timeout, this, &PlayCountPoll::poll_once);
+}
+
+bool PlayCountPoll::is_waiting() const {
+    return m_flow->running();
+}
+
+void PlayCountPoll::cancel_waiting() {
+    if (m_flow->cancel()) {
+        m_status_line->set_message(
+            StatusSource::play_count,
+            trouble_text(play_count_subject(),
+                         Trouble{failure_of_kind(ExchangeFailureKind::cancelled)}));
+    }
+}
+
+void PlayCountPoll::abandon_exchange() {
+    m_flow->cancel();
 }
 
 void PlayCountPoll::start() {
@@ -54,26 +104,36 @@ void PlayCountPoll::start() {
     m_controls.stop_button->setEnabled(true);
 }
 
+// Stopping also drops a tick still waiting for its answer, so no count comes
+// in after 停止.
 void PlayCountPoll::stop() {
     set_timer_period(*m_controls.timer, kStoppedPeriod);
+    m_flow->cancel();
     m_controls.start_button->setEnabled(true);
     m_controls.stop_button->setEnabled(false);
 }
 
 void PlayCountPoll::poll_once() {
-    // Two polls never run at once, even if something in a request ever lets
-    // the event loop run a tick while it waits.
-    if (m_polling) {
+    if (m_flow->running()) {
         return;
     }
-    const QScopedValueRollback polling(m_polling, true);
-    const BusyCursor busy;
     const Text link = text_from_display(m_controls.song_link->text());
-    const Text answer =
-        web_request_decoded(song_detail_url(m_hosts, shareid_of_link(m_hosts, link)));
-    m_controls.count_label->setText(
-        QString::fromUtf8(kCountPrefix) +
-        display_text(text_between(answer, kPlayCountStart, kPlayCountEnd)));
+    m_flow->start(
+        [hosts = m_hosts, shareid = shareid_of_link(m_hosts, link)](std::stop_token cancel) {
+            return fetch_play_count(hosts, shareid, std::move(cancel));
+        },
+        [this](const PlayCountFetch& fetched) { show_play_count(fetched); });
+}
+
+// A failed tick keeps the last count shown.
+void PlayCountPoll::show_play_count(const PlayCountFetch& fetched) {
+    if (fetched.trouble) {
+        m_status_line->set_message(StatusSource::play_count,
+                                   trouble_text(play_count_subject(), *fetched.trouble));
+        return;
+    }
+    m_controls.count_label->setText(QString::fromUtf8(kCountPrefix) + display_text(fetched.count));
+    m_status_line->clear_message(StatusSource::play_count);
 }
 
 } // namespace velluno

@@ -11,6 +11,10 @@ class QTimer;
 
 namespace velluno {
 
+class ExchangeFlow;
+class StatusLine;
+struct PlayCountFetch;
+
 // The main window's controls the poll works with.
 struct PlayCountControls {
     QLineEdit* song_link;      // 编辑框2: the song last opened
@@ -22,21 +26,32 @@ struct PlayCountControls {
 
 // Once a second, while started, asks the service for the song last opened and
 // shows the play count it reports. The poll never touches the info window or
-// the loaded song.
+// the loaded song. Each tick's exchange runs on a worker thread; a tick that
+// falls due while the last one still runs is skipped. A failed tick leaves
+// the last count shown and says why on the status line.
 class PlayCountPoll final : public QObject {
     Q_OBJECT
 
 public:
-    PlayCountPoll(const ServiceHosts& hosts, const PlayCountControls& controls, QObject* parent);
+    PlayCountPoll(const ServiceHosts& hosts, const PlayCountControls& controls,
+                  StatusLine* status_line, QObject* parent);
+
+    bool is_waiting() const;
+    // Esc: a running tick stops as a failed one.
+    void cancel_waiting();
+    // The program ends: a running tick is dropped.
+    void abandon_exchange();
 
 private:
     void start();
     void stop();
     void poll_once();
+    void show_play_count(const PlayCountFetch& fetched);
 
     ServiceHosts m_hosts;
     PlayCountControls m_controls;
-    bool m_polling = false;
+    StatusLine* m_status_line;
+    ExchangeFlow* m_flow;
 };
 
 } // namespace velluno

@@ -51,11 +51,19 @@ QString sample_address(const ServiceHosts& hosts) {
     return QString::fromStdString("http://" + hosts.web_host + kHomepagePath + sample_uid());
 }
 
+// The exchanges run on worker threads; their results come in as events.
+void wait_until_settled(const MainWindow& window) {
+    while (window.is_waiting()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 void run_query(MainWindow& window, const QString& address) {
     window.findChild<QLineEdit*>(QString::fromUtf8(velluno::main_window_controls::kAddressBox))
         ->setText(address);
     window.findChild<QPushButton*>(QString::fromUtf8(velluno::main_window_controls::kQueryButton))
         ->click();
+    wait_until_settled(window);
 }
 
 void click_at(QWidget& target, QPoint point) {
@@ -81,6 +89,7 @@ InfoWindow* open_song(MainWindow& window, int row) {
     auto* list = window.findChild<QAbstractItemView*>(
         QString::fromUtf8(velluno::main_window_controls::kSongList));
     click_at(*list->viewport(), list->visualRect(list->model()->index(row, 1)).center());
+    wait_until_settled(window);
     for (QWidget* top_level : QApplication::topLevelWidgets()) {
         if (auto* info = qobject_cast<InfoWindow*>(top_level)) {
             return info;

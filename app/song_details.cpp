@@ -4,11 +4,6 @@
 #include "app/display_text.h"
 #include "app/info_window.h"
 #include "app/picture_box.h"
-#include "app/song_link.h"
-#include "net/fetch_url_bytes.h"
-#include "net/service_endpoints.h"
-#include "net/web_request.h"
-#include "text/charset.h"
 #include "text/json_string_unescape.h"
 #include "text/text_between.h"
 
@@ -36,18 +31,14 @@ void show_field(QLabel& label, const char* prefix, std::string_view song_json,
 
 } // namespace
 
-SongDetails fetch_song_details(const ServiceHosts& hosts, std::string_view link) {
-    SongDetails details{.shareid = shareid_of_link(hosts, link), .song_json = {}};
-    const Text answer = web_get_text(song_detail_url(hosts, details.shareid));
-    details.song_json = clean_song_text(utf8_to_local(answer));
-    return details;
+Text cover_url(std::string_view song_json) {
+    return text_between(song_json, kCoverStart, kFieldEnd);
 }
 
-void show_song_details(InfoWindow& window, std::string_view song_json) {
+void show_song_details(InfoWindow& window, std::string_view song_json, const Bytes& cover) {
     show_field(*window.name_label(), kSongNamePrefix, song_json, kSongNameStart);
     show_field(*window.introduction_label(), kIntroductionPrefix, song_json, kIntroductionStart);
-    show_picture(window.cover_box(),
-                 fetch_url_bytes(text_between(song_json, kCoverStart, kFieldEnd)));
+    show_picture(window.cover_box(), cover);
     window.comment_list()->setRowCount(0);
     fill_comment_list(*window.comment_list(), song_json);
 }

@@ -1,12 +1,18 @@
 #include "app/song_features.h"
 
-#include "app/busy_cursor.h"
 #include "app/display_text.h"
+#include "app/exchange_flow.h"
 #include "app/info_window.h"
 #include "app/info_window_placement.h"
+#include "app/picture_box.h"
 #include "app/play_count_poll.h"
 #include "app/playback.h"
 #include "app/song_details.h"
+#include "app/song_link.h"
+#include "app/song_loading.h"
+#include "app/status_line.h"
+#include "app/status_texts.h"
+#include "app/trouble_text.h"
 #include "app/window_controls.h"
 
 #include <QKeySequence>
@@ -49,17 +55,26 @@ void bring_forward(QWidget& window) {
     window.activateWindow();
 }
 
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+Trouble cancelled() {
+    return Trouble{failure_of_kind(ExchangeFailureKind::cancelled)};
+}
+
 } // namespace
 
 SongFeatures::SongFeatures(const ServiceHosts& hosts, QWidget* main_window,
-                           const PlayCountControls& play_count)
+                           const PlayCountControls& play_count, StatusLine* status_line)
     : QObject(main_window), m_hosts(hosts), m_main_window(main_window),
-      m_song_link(play_count.song_link), m_poll_button(play_count.start_button) {
-    new PlayCountPoll(m_hosts, play_count, this);
-}
+      m_song_link(play_count.song_link), m_poll_button(play_count.start_button),
+      m_status_line(status_line), m_poll(new PlayCountPoll(m_hosts, play_count, status_line, this)),
+      m_song_flow(new ExchangeFlow(this)) {}
 
 // The info window has no parent, so it would outlive the main window.
 SongFeatures::~SongFeatures() {
+    abandon_exchanges();
     delete m_info_window.data();
 }
 
@@ -73,6 +88,20 @@ void SongFeatures::follow_main_window() {
     if (!m_info_window.isNull()) {
         place_info_window();
     }
+}
+
+bool SongFeatures::is_waiting() const {
+    return m_song_flow->running() || m_poll->is_waiting();
+}
+
+void SongFeatures::cancel_waiting() {
+    cancel_loading(false);
+    m_poll->cancel_waiting();
+}
+
+void SongFeatures::abandon_exchanges() {
+    m_song_flow->cancel();
+    m_poll->abandon_exchange();
 }
 
 void SongFeatures::open_info_window() {
@@ -90,8 +119,10 @@ void SongFeatures::create_info_window() {
             [this, window] { play_in_window(*window, m_song_json); });
     connect(window->browser_button(), &QPushButton::clicked, this,
             [this] { play_in_browser(m_song_json); });
+    // Esc and Ctrl+W close the window, and closing it stops the song's loading.
     close_on_key(window, QKeySequence(Qt::Key_Escape));
     close_on_key(window, kCloseWindowKey);
+    connect(window, &QObject::destroyed, this, [this] { cancel_loading(true); });
     show_notice();
     place_info_window();
     bring_forward(*window);
@@ -103,12 +134,75 @@ void SongFeatures::place_info_window() {
                                           m_main_window->screen()->availableGeometry()));
 }
 
+// The fields show as soon as the detail answer is in; the cover follows.
 void SongFeatures::load_song() {
-    const BusyCursor busy;
-    SongDetails details = fetch_song_details(m_hosts, text_from_display(m_song_link->text()));
-    m_shareid = std::move(details.shareid);
-    m_song_json = std::move(details.song_json);
-    show_song_details(*m_info_window, m_song_json);
+    m_shareid = shareid_of_link(m_hosts, text_from_display(m_song_link->text()));
+    m_loading_cover = false;
+    m_status_line->set_message(StatusSource::song, text(status_texts::kOpeningSong));
+    m_song_flow->start(
+        [hosts = m_hosts, shareid = m_shareid](std::stop_token cancel) {
+            return fetch_song(hosts, shareid, std::move(cancel));
+        },
+        [this](const SongFetch& fetched) { show_details(fetched); });
+}
+
+void SongFeatures::show_details(const SongFetch& fetched) {
+    m_song_json = fetched.song_json;
+    if (!m_info_window.isNull()) {
+        show_song_details(*m_info_window, m_song_json, {});
+    }
+    if (fetched.trouble) {
+        m_status_line->set_message(StatusSource::song,
+                                   trouble_text(text(status_texts::kSong), *fetched.trouble));
+    }
+    const Text cover = cover_url(m_song_json);
+    if (cover.empty()) {
+        if (!fetched.trouble) {
+            m_status_line->clear_message(StatusSource::song);
+        }
+        return;
+    }
+    if (!fetched.trouble) {
+        m_status_line->set_message(StatusSource::song, text(status_texts::kLoadingCover));
+    }
+    m_loading_cover = true;
+    m_song_flow->start(
+        [cover](std::stop_token cancel) { return fetch_cover(cover, std::move(cancel)); },
+        [this](const CoverFetch& fetched_cover) { show_cover(fetched_cover); });
+}
+
+void SongFeatures::show_cover(const CoverFetch& fetched) {
+    m_loading_cover = false;
+    if (!m_info_window.isNull()) {
+        show_picture(m_info_window->cover_box(), fetched.cover);
+    }
+    if (fetched.failure) {
+        m_status_line->set_message(StatusSource::song, trouble_text(text(status_texts::kCover),
+                                                                    Trouble{*fetched.failure}));
+    } else {
+        m_status_line->clear_message(StatusSource::song);
+    }
+}
+
+// A cancelled detail answer leaves the song empty, as a failed one does; a
+// cancelled cover leaves the box without a picture.
+void SongFeatures::cancel_loading(bool window_gone) {
+    const bool loading_cover = m_loading_cover;
+    if (!m_song_flow->cancel()) {
+        return;
+    }
+    m_loading_cover = false;
+    if (loading_cover) {
+        m_status_line->set_message(StatusSource::song,
+                                   trouble_text(text(status_texts::kCover), cancelled()));
+        return;
+    }
+    m_song_json.clear();
+    if (!window_gone && !m_info_window.isNull()) {
+        show_song_details(*m_info_window, m_song_json, {});
+    }
+    m_status_line->set_message(StatusSource::song,
+                               trouble_text(text(status_texts::kSong), cancelled()));
 }
 
 } // namespace velluno

@@ -30,15 +30,12 @@ Text song_member_path(int index, std::string_view member) {
     return Text(kSongsPath) + "[" + std::to_string(index) + "]." + Text(member);
 }
 
-void append_song_rows(SongListView& list, const JsonDocument& page, const ServiceHosts& hosts) {
-    const int count = page.get_member_count(kSongsPath);
-    for (int index = 0; index < count; ++index) {
+void append_song_rows(SongListView& list, const SongPage& page, const ServiceHosts& hosts) {
+    for (const ListedSong& song : page.songs) {
         const int row = list.append_row();
         list.set_cell(row, kNumberColumn, std::to_string(row + 1));
-        list.set_cell(row, kTitleColumn, page.get_property(song_member_path(index, kTitleMember)));
-        list.set_cell(
-            row, kLinkColumn,
-            share_link(hosts, page.get_property(song_member_path(index, kShareIdMember))));
+        list.set_cell(row, kTitleColumn, song.title);
+        list.set_cell(row, kLinkColumn, share_link(hosts, song.shareid));
     }
 }
 
@@ -46,26 +43,30 @@ void append_end_row(SongListView& list, std::string_view text) {
     list.set_cell(list.append_row(), kTitleColumn, utf8_to_local(text));
 }
 
-JsonDocument page_document(std::string_view answer) {
-    JsonDocument page;
-    page.parse(answer);
+} // namespace
+
+SongPage read_song_page(std::string_view answer) {
+    JsonDocument document;
+    document.parse(answer);
+    SongPage page;
+    page.count = document.get_member_count(kSongsPath);
+    for (int index = 0; index < page.count; ++index) {
+        page.songs.push_back(
+            ListedSong{document.get_property(song_member_path(index, kTitleMember)),
+                       document.get_property(song_member_path(index, kShareIdMember))});
+    }
     return page;
 }
 
-} // namespace
-
-void show_first_page(SongListView& list, std::string_view answer, const ServiceHosts& hosts) {
-    const JsonDocument page = page_document(answer);
+void show_first_page(SongListView& list, const SongPage& page, const ServiceHosts& hosts) {
     append_song_rows(list, page, hosts);
-    const bool full_page = page.get_member_count(kSongsPath) >= kSongsPerPage;
-    append_end_row(list, full_page ? kLoadMore : kNoSongs);
+    append_end_row(list, page.count >= kSongsPerPage ? kLoadMore : kNoSongs);
 }
 
 // Any later page with songs, a single one included, may be followed by
 // another: only the next request tells.
-void show_later_page(SongListView& list, std::string_view answer, const ServiceHosts& hosts) {
-    const JsonDocument page = page_document(answer);
-    if (page.get_member_count(kSongsPath) < 1) {
+void show_later_page(SongListView& list, const SongPage& page, const ServiceHosts& hosts) {
+    if (page.count < 1) {
         append_end_row(list, kNoMoreSongs);
         return;
     }

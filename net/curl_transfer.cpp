@@ -1,8 +1,10 @@
 #include "net/curl_transfer.h"
 
 #include "net/transfer_bounds.h"
+#include "net/transfer_failure.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 namespace velluno {
@@ -13,6 +15,14 @@ constexpr long kMaxRedirects = 10;
 constexpr char kNoProxy[] = "";
 constexpr std::string_view kStatusLineStart = "HTTP/";
 constexpr std::string_view kLineEnd = "\r\n";
+// How long one wait for network activity may last; a cancellation wakes the
+// wait at once, so this only bounds how rarely libcurl looks at its timers.
+constexpr int kLongestWaitMillis = 1000;
+
+struct MultiHandleDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using MultiHandle = std::unique_ptr<CURLM, MultiHandleDeleter>;
 
 std::string_view without_line_end(std::string_view line) {
     if (line.ends_with('\n')) {
@@ -41,6 +51,7 @@ public:
         }
         if (m_outcome.raw_headers.size() + content.size() + kLineEnd.size() >
             m_bounds.max_header_bytes) {
+            m_ending.header_bound_reached = true;
             return 0;
         }
         m_outcome.raw_headers.append(content).append(kLineEnd);
@@ -53,17 +64,23 @@ public:
         const std::size_t room = m_bounds.max_body_bytes - m_outcome.body.size();
         const std::size_t taken = std::min(room, size);
         m_outcome.body.insert(m_outcome.body.end(), data, data + taken);
+        m_ending.body_bound_reached = taken < size;
         return taken;
     }
 
-    TransferOutcome finish(CURLcode code) {
+    TransferOutcome finish(CURL* handle, CURLcode code, bool cancelled) {
+        m_ending.code = code;
+        m_ending.cancelled = cancelled;
+        m_ending.headers_complete = m_headers_closed && !m_outcome.raw_headers.empty();
         m_outcome.code = code;
+        m_outcome.failure = transfer_failure(handle, m_ending, m_bounds);
         return std::move(m_outcome);
     }
 
 private:
     TransferBounds m_bounds;
     TransferOutcome m_outcome;
+    TransferEnding m_ending;
     bool m_headers_closed = true;
 };
 
@@ -84,6 +101,16 @@ std::size_t on_body(char* data, std::size_t, std::size_t count, void* sink) noex
     }
 }
 
+CURLcode finished_code(CURLM* multi) {
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE) {
+            return message->data.result;
+        }
+    }
+    return CURLE_FAILED_INIT;
+}
+
 bool collect_into(CURL* handle, AnswerSink& sink, const TransferBounds& bounds) {
     return set_option(handle, CURLOPT_HEADERFUNCTION, &on_header) &&
            set_option(handle, CURLOPT_HEADERDATA, &sink) &&
@@ -92,6 +119,25 @@ bool collect_into(CURL* handle, AnswerSink& sink, const TransferBounds& bounds) 
            set_option(handle, CURLOPT_CONNECTTIMEOUT_MS,
                       static_cast<long>(bounds.connect_timeout.count())) &&
            set_option(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(bounds.total_timeout.count()));
+}
+
+// The exchange's own result, or CURLE_ABORTED_BY_CALLBACK once a stop is
+// requested. The wake-up lives only while the multi handle does.
+CURLcode perform_until_done(CURLM* multi, const std::stop_token& cancel) {
+    const std::stop_callback wake_up(cancel, [multi] { curl_multi_wakeup(multi); });
+    int running = 1;
+    while (!cancel.stop_requested()) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            return CURLE_FAILED_INIT;
+        }
+        if (running == 0) {
+            return finished_code(multi);
+        }
+        if (curl_multi_poll(multi, nullptr, 0, kLongestWaitMillis, nullptr) != CURLM_OK) {
+            return CURLE_FAILED_INIT;
+        }
+    }
+    return CURLE_ABORTED_BY_CALLBACK;
 }
 
 } // namespace
@@ -107,13 +153,20 @@ bool set_common_options(CURL* handle) {
            set_option(handle, CURLOPT_DISALLOW_USERNAME_IN_URL, 1L);
 }
 
-TransferOutcome run_transfer(CURL* handle) {
+TransferOutcome run_transfer(CURL* handle, std::stop_token cancel) {
     const TransferBounds bounds = transfer_bounds();
     AnswerSink sink(bounds);
     if (!collect_into(handle, sink, bounds)) {
-        return sink.finish(CURLE_FAILED_INIT);
+        return sink.finish(handle, CURLE_FAILED_INIT, false);
     }
-    return sink.finish(curl_easy_perform(handle));
+    const MultiHandle multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
+        return sink.finish(handle, CURLE_FAILED_INIT, false);
+    }
+    const CURLcode code = perform_until_done(multi.get(), cancel);
+    // Taking the handle out mid-exchange closes its connection.
+    curl_multi_remove_handle(multi.get(), handle);
+    return sink.finish(handle, code, cancel.stop_requested());
 }
 
 } // namespace velluno

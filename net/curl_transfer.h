@@ -1,7 +1,11 @@
 #pragma once
 
 #include "net/curl_runtime.h"
+#include "net/exchange_failure.h"
 #include "text/text_types.h"
+
+#include <optional>
+#include <stop_token>
 
 namespace velluno {
 
@@ -12,6 +16,8 @@ struct TransferOutcome {
     // The status line and the header lines, each ending in "\r\n", and the
     // empty line that closes them; empty when no answer came.
     Text raw_headers;
+    // Set when the answer is not whole or its status is not 2xx.
+    std::optional<ExchangeFailure> failure;
 };
 
 // Settings every exchange of the program shares: http and https only, on
@@ -21,6 +27,8 @@ bool set_common_options(CURL* handle);
 
 // Performs the exchange set up on `handle` within the bounds in force. A
 // followed redirect or an interim answer starts the collected answer afresh.
-TransferOutcome run_transfer(CURL* handle);
+// A stop requested on `cancel` abandons the exchange at once and closes its
+// connection.
+TransferOutcome run_transfer(CURL* handle, std::stop_token cancel = {});
 
 } // namespace velluno

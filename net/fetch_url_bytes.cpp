@@ -4,6 +4,7 @@
 #include "net/curl_transfer.h"
 #include "net/request_address.h"
 
+#include <optional>
 #include <string>
 
 namespace velluno {
@@ -20,22 +21,38 @@ bool set_up(CURL* handle, const std::string& address, const HeaderList& headers)
            set_option(handle, CURLOPT_FOLLOWLOCATION, 1L) && use_shared_cookie_store(handle);
 }
 
-} // namespace
-
-Bytes fetch_url_bytes(std::string_view url) {
+// The picture's exchange; none when the address or the request could not be made.
+std::optional<TransferOutcome> fetch(std::string_view url, std::stop_token cancel) {
     if (!is_complete_web_address(url)) {
-        return {};
+        return std::nullopt;
     }
     const std::string address(url);
     HeaderList headers;
     const EasyHandle handle = make_easy_handle();
     if (!handle || !append_header(headers, kAcceptLine) ||
         !set_up(handle.get(), address, headers)) {
-        return {};
+        return std::nullopt;
     }
-    TransferOutcome outcome = run_transfer(handle.get());
+    return run_transfer(handle.get(), std::move(cancel));
+}
+
+} // namespace
+
+Bytes fetch_url_bytes(std::string_view url) {
+    std::optional<TransferOutcome> outcome = fetch(url, {});
     // Part of a picture is of no use to a picture box.
-    return outcome.code == CURLE_OK ? std::move(outcome.body) : Bytes{};
+    return outcome && outcome->code == CURLE_OK ? std::move(outcome->body) : Bytes{};
+}
+
+ExchangeOutcome<Bytes> fetch_url_bytes_outcome(std::string_view url, std::stop_token cancel) {
+    std::optional<TransferOutcome> outcome = fetch(url, std::move(cancel));
+    if (!outcome) {
+        return {.answer = {}, .failure = failure_of_kind(ExchangeFailureKind::unusable_address)};
+    }
+    if (outcome->failure) {
+        return {.answer = {}, .failure = std::move(outcome->failure)};
+    }
+    return {.answer = std::move(outcome->body), .failure = std::nullopt};
 }
 
 } // namespace velluno

@@ -113,20 +113,40 @@ void hand_back_headers(const Text& raw_headers, const WebRequestOptions& options
     }
 }
 
-} // namespace
-
-Bytes web_request(std::string_view url, const WebRequestOptions& options) {
+// The exchange with its outputs handed back; none when the address or the
+// request could not be made, which leaves the outputs untouched.
+std::optional<TransferOutcome> exchange(std::string_view url, const WebRequestOptions& options,
+                                        std::stop_token cancel) {
     const std::optional<PreparedRequest> request = prepare(url, options);
     if (!request) {
-        return {};
+        return std::nullopt;
     }
     const EasyHandle handle = make_easy_handle();
     if (!handle || !set_up(handle.get(), *request, options)) {
-        return {};
+        return std::nullopt;
     }
-    TransferOutcome outcome = run_transfer(handle.get());
+    TransferOutcome outcome = run_transfer(handle.get(), std::move(cancel));
     hand_back_headers(outcome.raw_headers, options);
-    return std::move(outcome.body);
+    return outcome;
+}
+
+} // namespace
+
+Bytes web_request(std::string_view url, const WebRequestOptions& options) {
+    std::optional<TransferOutcome> outcome = exchange(url, options, {});
+    return outcome ? std::move(outcome->body) : Bytes{};
+}
+
+ExchangeOutcome<Bytes> web_request_outcome(std::string_view url, const WebRequestOptions& options,
+                                           std::stop_token cancel) {
+    std::optional<TransferOutcome> outcome = exchange(url, options, std::move(cancel));
+    if (!outcome) {
+        return {.answer = {}, .failure = failure_of_kind(ExchangeFailureKind::unusable_address)};
+    }
+    if (outcome->failure) {
+        return {.answer = {}, .failure = std::move(outcome->failure)};
+    }
+    return {.answer = std::move(outcome->body), .failure = std::nullopt};
 }
 
 Text web_get_text(std::string_view url) {

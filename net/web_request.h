@@ -1,8 +1,10 @@
 #pragma once
 
+#include "net/exchange_failure.h"
 #include "text/text_types.h"
 
 #include <optional>
+#include <stop_token>
 #include <string_view>
 
 namespace velluno {
@@ -31,6 +33,14 @@ struct WebRequestOptions {
 // it came before a failure, a time-out or a size bound. An address that
 // cannot be requested gives empty Bytes and leaves the outputs untouched.
 Bytes web_request(std::string_view url, const WebRequestOptions& options = {});
+
+// web_request for callers that must know why an exchange failed: the body
+// only when the answer came whole with a 2xx status, otherwise the failure.
+// The outputs are written as by web_request. A stop requested on `cancel`
+// abandons the exchange at once.
+ExchangeOutcome<Bytes> web_request_outcome(std::string_view url,
+                                           const WebRequestOptions& options = {},
+                                           std::stop_token cancel = {});
 
 // web_request with the address alone; the body up to its first zero byte.
 Text web_get_text(std::string_view url);

@@ -22,19 +22,43 @@ bool answer_is_utf8(const Bytes& body, std::string_view raw_headers) {
     return contains_ignoring_case(raw_headers, kUtf8Marker);
 }
 
-} // namespace
+// The body as local text, decoded when the answer says it is UTF-8.
+Text decoded_text(const Bytes& body, std::string_view raw_headers) {
+    if (!answer_is_utf8(body, raw_headers)) {
+        return text_from_bytes(body);
+    }
+    return text_from_bytes(convert_charset(body));
+}
 
-Text web_request_decoded(std::string_view url, const WebRequestOptions& options) {
-    Text own_raw_headers;
+// The caller's options, with the raw headers kept somewhere the decoding can read.
+WebRequestOptions with_raw_headers(const WebRequestOptions& options, Text& own_raw_headers) {
     WebRequestOptions with_headers = options;
     if (with_headers.raw_headers == nullptr) {
         with_headers.raw_headers = &own_raw_headers;
     }
+    return with_headers;
+}
+
+} // namespace
+
+Text web_request_decoded(std::string_view url, const WebRequestOptions& options) {
+    Text own_raw_headers;
+    const WebRequestOptions with_headers = with_raw_headers(options, own_raw_headers);
     const Bytes body = web_request(url, with_headers);
-    if (!answer_is_utf8(body, *with_headers.raw_headers)) {
-        return text_from_bytes(body);
+    return decoded_text(body, *with_headers.raw_headers);
+}
+
+ExchangeOutcome<Text> web_request_decoded_outcome(std::string_view url,
+                                                  const WebRequestOptions& options,
+                                                  std::stop_token cancel) {
+    Text own_raw_headers;
+    const WebRequestOptions with_headers = with_raw_headers(options, own_raw_headers);
+    ExchangeOutcome<Bytes> outcome = web_request_outcome(url, with_headers, std::move(cancel));
+    if (!outcome.succeeded()) {
+        return {.answer = {}, .failure = std::move(outcome.failure)};
     }
-    return text_from_bytes(convert_charset(body));
+    return {.answer = decoded_text(outcome.answer, *with_headers.raw_headers),
+            .failure = std::nullopt};
 }
 
 } // namespace velluno

@@ -1,6 +1,7 @@
 #include "tests/app/app_test_support.h"
 
 #include "app/display_text.h"
+#include "app/main_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,6 +17,8 @@ namespace velluno::test {
 namespace {
 constexpr int kDialogCheckMillis = 20;
 constexpr auto kHomepagePrefix = "http://127.0.0.1/personal?uid=";
+// Only a hung exchange takes this long; sanitizers slow every request.
+constexpr int kSettleBoundMs = 30000;
 
 } // namespace
 
@@ -79,11 +82,22 @@ void compare_control(const QWidget& window) {
     QCOMPARE(control->property("text").toString(), text);
 }
 
-void query_homepage(QWidget& main_window, const QString& address) {
+bool wait_until_settled(const QWidget& widget) {
+    const auto* main_window = qobject_cast<const MainWindow*>(widget.window());
+    return main_window != nullptr &&
+           QTest::qWaitFor([main_window] { return !main_window->is_waiting(); }, kSettleBoundMs);
+}
+
+void start_query(QWidget& main_window, const QString& address) {
     auto* address_box = find_control<QLineEdit>(main_window, "编辑框1");
     address_box->clear();
     QTest::keyClicks(address_box, address);
     QTest::mouseClick(find_control<QPushButton>(main_window, "按钮1"), Qt::LeftButton);
+}
+
+void query_homepage(QWidget& main_window, const QString& address) {
+    start_query(main_window, address);
+    QVERIFY2(wait_until_settled(main_window), "the query did not settle");
 }
 
 QPoint row_point(QAbstractItemView& list, int row) {
@@ -98,14 +112,24 @@ QPoint below_rows_point(QAbstractItemView& list) {
     return {10, bottom + 10};
 }
 
-void click_at(QAbstractItemView& list, QPoint point) {
+void click_without_waiting(QAbstractItemView& list, QPoint point) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, point);
 }
 
-void double_click_at(QAbstractItemView& list, QPoint point) {
+void double_click_without_waiting(QAbstractItemView& list, QPoint point) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, point);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, point);
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, point);
+}
+
+void click_at(QAbstractItemView& list, QPoint point) {
+    click_without_waiting(list, point);
+    QVERIFY2(wait_until_settled(list), "the click's exchanges did not settle");
+}
+
+void double_click_at(QAbstractItemView& list, QPoint point) {
+    double_click_without_waiting(list, point);
+    QVERIFY2(wait_until_settled(list), "the double-click's exchanges did not settle");
 }
 
 Rows shown_rows(const QTableWidget& list) {

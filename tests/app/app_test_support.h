@@ -76,15 +76,26 @@ void control_row(const char* name, const char* kind, QRect place, const char* te
 // Checks the control of `window` that the current row names against the row.
 void compare_control(const QWidget& window);
 
-// Types the address into the main window's 编辑框1 (replacing its text) and clicks 按钮1.
+// Waits until no exchange of the main window that `widget` belongs to still
+// runs, so that whatever they bring is on the screen; false when they do not
+// settle within a bound far beyond any healthy exchange.
+bool wait_until_settled(const QWidget& widget);
+
+// Types the address into the main window's 编辑框1 (replacing its text),
+// clicks 按钮1 and waits until the query has settled.
 void query_homepage(QWidget& main_window, const QString& address);
+// The same without waiting: the query is still running when it returns.
+void start_query(QWidget& main_window, const QString& address);
 
 // Mouse actions in a list's item area. Rows are scrolled into view first; a
 // double-click is press, release, double-click, release, as a mouse sends it.
+// The plain forms wait until what the action started has settled.
 QPoint row_point(QAbstractItemView& list, int row);
 QPoint below_rows_point(QAbstractItemView& list);
 void click_at(QAbstractItemView& list, QPoint point);
 void double_click_at(QAbstractItemView& list, QPoint point);
+void click_without_waiting(QAbstractItemView& list, QPoint point);
+void double_click_without_waiting(QAbstractItemView& list, QPoint point);
 
 // The texts of a list's cells, row by row; an empty cell reads as empty text.
 using Rows = QList<QStringList>;

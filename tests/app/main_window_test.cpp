@@ -223,6 +223,7 @@ void MainWindowTest::controlsStandAtTheirPlaces_data() {
                 "温馨提示：刷播放量有IP限制，如果访问量一直没有变化请休息一个小时后再刷");
     control_row("超级列表框1", "QTableWidget", {4, 192, 440, 224}, "");
     control_row("编辑框2", "QLineEdit", {752, 408, 80, 20}, "");
+    control_row("标签5", "QLabel", {4, 418, 440, 22}, "");
 }
 
 void MainWindowTest::controlsStandAtTheirPlaces() {
@@ -570,6 +571,7 @@ void MainWindowTest::enterInAddressBoxRunsQuery() {
 
     QTest::keyClicks(address_box, homepage_address(singer->uid));
     QTest::keyClick(address_box, Qt::Key_Return);
+    QVERIFY(wait_until_settled(*m_window));
 
     QCOMPARE(hex(shown_text(card().text())), hex(expected_card(*singer)));
     QCOMPARE(song_list().rowCount(), kPageSize + 1);

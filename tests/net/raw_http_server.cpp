@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -13,6 +14,7 @@ namespace velluno::net_testing {
 namespace {
 
 constexpr int kPollMillis = 20;
+constexpr auto kRequestWaitBound = std::chrono::seconds(30);
 constexpr std::string_view kLoopback = "127.0.0.1";
 constexpr std::string_view kHeaderEnd = "\r\n\r\n";
 constexpr std::string_view kLengthKey = "\r\ncontent-length:";
@@ -95,12 +97,22 @@ std::string RawHttpServer::host() const {
 
 void RawHttpServer::answer(std::string bytes) {
     const std::lock_guard lock(m_mutex);
-    m_answers.emplace_back(std::move(bytes));
+    m_replies.push_back(Reply{std::move(bytes), false});
 }
 
 void RawHttpServer::hold_next() {
+    answer_then_hold({});
+}
+
+void RawHttpServer::answer_then_hold(std::string bytes) {
     const std::lock_guard lock(m_mutex);
-    m_answers.emplace_back(std::nullopt);
+    m_replies.push_back(Reply{std::move(bytes), true});
+}
+
+bool RawHttpServer::wait_for_requests(std::size_t count) const {
+    std::unique_lock lock(m_mutex);
+    return m_request_came.wait_for(lock, kRequestWaitBound,
+                                   [this, count] { return m_requests.size() >= count; });
 }
 
 std::vector<std::string> RawHttpServer::requests() const {
@@ -131,17 +143,19 @@ void RawHttpServer::serve_connection(int connection) {
         ++m_connections;
     }
     const std::string request = read_request(connection);
-    std::optional<std::string> reply;
+    Reply reply;
     {
         const std::lock_guard lock(m_mutex);
         m_requests.push_back(request);
-        reply = next_answer();
-        if (!reply) {
-            m_held.push_back(connection);
-            return;
-        }
+        reply = next_reply();
     }
-    send_all(connection, *reply);
+    m_request_came.notify_all();
+    send_all(connection, reply.bytes);
+    if (reply.hold) {
+        const std::lock_guard lock(m_mutex);
+        m_held.push_back(connection);
+        return;
+    }
     ::shutdown(connection, SHUT_WR);
     ::close(connection);
 }
@@ -162,12 +176,12 @@ std::string RawHttpServer::read_request(int connection) const {
     return request;
 }
 
-std::optional<std::string> RawHttpServer::next_answer() {
-    if (!m_answers.empty()) {
-        m_last_answer = m_answers.front();
-        m_answers.pop_front();
+RawHttpServer::Reply RawHttpServer::next_reply() {
+    if (!m_replies.empty()) {
+        m_last_reply = m_replies.front();
+        m_replies.pop_front();
     }
-    return m_last_answer;
+    return m_last_reply;
 }
 
 std::string ok_answer(std::string_view header_lines, std::string_view body) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -30,6 +31,11 @@ public:
     void answer(std::string bytes);
     // The next connection is read but never answered, and stays open.
     void hold_next();
+    // The next connection gets `bytes`, then nothing more, and stays open.
+    void answer_then_hold(std::string bytes);
+    // Blocks until `count` requests have come in; false after a bound far
+    // beyond any healthy exchange.
+    bool wait_for_requests(std::size_t count) const;
 
     std::vector<std::string> requests() const;
     int connections() const;
@@ -38,14 +44,20 @@ private:
     void serve();
     void serve_connection(int connection);
     std::string read_request(int connection) const;
-    std::optional<std::string> next_answer();
+    struct Reply {
+        std::string bytes;
+        bool hold = false; // keep the connection open once the bytes are sent
+    };
+
+    Reply next_reply();
 
     int m_port = 0; // set while the listener is made, so declared first
     int m_listener = -1;
     std::atomic<bool> m_stopping{false};
     mutable std::mutex m_mutex;
-    std::deque<std::optional<std::string>> m_answers; // none: hold the connection
-    std::optional<std::string> m_last_answer = std::string{};
+    mutable std::condition_variable m_request_came;
+    std::deque<Reply> m_replies;
+    Reply m_last_reply;
     std::vector<std::string> m_requests;
     std::vector<int> m_held;
     int m_connections = 0;

@@ -1,0 +1,68 @@
+#include "app/homepage_query.h"
+
+#include "app/homepage_answer.h"
+#include "net/fetch_url_bytes.h"
+#include "net/service_endpoints.h"
+#include "net/web_request.h"
+#include "text/now_millis.h"
+
+namespace velluno {
+
+namespace {
+
+constexpr int kFirstPage = 1;
+
+struct UnwrappedAnswer {
+    Text json;
+    std::optional<Trouble> trouble;
+};
+
+// A homepage answer whose address named no uid is a question the service
+// could not answer, whatever it said; that is the trouble to tell, unless the
+// exchange itself failed.
+std::optional<Trouble> told_trouble(std::optional<Trouble> trouble, std::string_view uid) {
+    const bool exchange_failed = trouble && std::holds_alternative<ExchangeFailure>(*trouble);
+    if (!trouble || exchange_failed || !uid.empty()) {
+        return trouble;
+    }
+    AnswerProblem no_uid;
+    no_uid.fault = AnswerFault::no_uid;
+    return Trouble{no_uid};
+}
+
+UnwrappedAnswer request_page(const ServiceHosts& hosts, int page, std::string_view address,
+                             const std::stop_token& cancel) {
+    const Text uid = uid_from_address(address);
+    const ExchangeOutcome<Bytes> outcome =
+        web_request_outcome(homepage_page_url(hosts, page, uid, now_millis_text()), {}, cancel);
+    Text json = unwrap_homepage_answer(outcome.answer);
+    std::optional<Trouble> trouble =
+        trouble_of(outcome, [&json] { return check_homepage_answer(json); });
+    return UnwrappedAnswer{std::move(json), told_trouble(std::move(trouble), uid)};
+}
+
+} // namespace
+
+HomepageFetch fetch_homepage(const ServiceHosts& hosts, std::string_view address,
+                             std::stop_token cancel) {
+    UnwrappedAnswer unwrapped = request_page(hosts, kFirstPage, address, cancel);
+    HomepageFetch fetched;
+    fetched.page = read_song_page(unwrapped.json);
+    fetched.trouble = std::move(unwrapped.trouble);
+    const Text avatar = avatar_url(unwrapped.json);
+    if (!avatar.empty()) {
+        ExchangeOutcome<Bytes> picture = fetch_url_bytes_outcome(avatar, cancel);
+        fetched.avatar = std::move(picture.answer);
+        fetched.avatar_failure = std::move(picture.failure);
+    }
+    fetched.answer = std::move(unwrapped.json);
+    return fetched;
+}
+
+PageFetch fetch_later_page(const ServiceHosts& hosts, int page, std::string_view address,
+                           std::stop_token cancel) {
+    UnwrappedAnswer unwrapped = request_page(hosts, page, address, cancel);
+    return PageFetch{read_song_page(unwrapped.json), std::move(unwrapped.trouble)};
+}
+
+} // namespace velluno

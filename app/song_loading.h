@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/answer_checks.h"
+#include "net/service_hosts.h"
+#include "text/text_types.h"
+
+#include <optional>
+#include <stop_token>
+#include <string_view>
+
+namespace velluno {
+
+// The exchanges of opening a song. They need no window, so they run on a
+// worker thread; a stop requested on `cancel` abandons them.
+
+// The song-detail answer in local text, cleaned of emoticon tags and escaped
+// line breaks but never unwrapped; empty when the exchange failed.
+struct SongFetch {
+    Text song_json;
+    std::optional<Trouble> trouble;
+};
+
+SongFetch fetch_song(const ServiceHosts& hosts, std::string_view shareid, std::stop_token cancel);
+
+struct CoverFetch {
+    Bytes cover;
+    std::optional<ExchangeFailure> failure;
+};
+
+CoverFetch fetch_cover(std::string_view address, std::stop_token cancel);
+
+} // namespace velluno

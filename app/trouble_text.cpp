@@ -1,0 +1,99 @@
+#include "app/trouble_text.h"
+
+#include "app/display_text.h"
+#include "app/status_texts.h"
+
+namespace velluno {
+
+namespace {
+
+using namespace status_texts;
+
+constexpr double kMillisPerSecond = 1000.0;
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QString seconds(std::chrono::milliseconds bound) {
+    return QString::number(static_cast<double>(bound.count()) / kMillisPerSecond);
+}
+
+QString with_host(const char* utf8, const ExchangeFailure& failure) {
+    return text(utf8).arg(QString::fromStdString(failure.host));
+}
+
+QString answer_reason(const AnswerProblem& problem) {
+    switch (problem.fault) {
+    case AnswerFault::no_uid:
+        return text(kNoUid);
+    case AnswerFault::not_expected:
+        return text(kNotExpected);
+    case AnswerFault::refused:
+        break;
+    }
+    if (problem.message.empty()) {
+        return text(kRefused).arg(display_text(problem.code));
+    }
+    return text(kRefusedWithMessage).arg(display_text(problem.message), display_text(problem.code));
+}
+
+bool is_cancelled(const Trouble& trouble) {
+    const auto* failure = std::get_if<ExchangeFailure>(&trouble);
+    return failure != nullptr && failure->kind == ExchangeFailureKind::cancelled;
+}
+
+} // namespace
+
+QString failure_reason(const ExchangeFailure& failure) {
+    switch (failure.kind) {
+    case ExchangeFailureKind::unusable_address:
+        return text(kUnusableAddress);
+    case ExchangeFailureKind::host_not_found:
+        return with_host(kHostNotFound, failure);
+    case ExchangeFailureKind::connect_failed:
+        return with_host(kConnectFailed, failure);
+    case ExchangeFailureKind::connect_timeout:
+        return with_host(kConnectTimeout, failure).arg(seconds(failure.time_bound));
+    case ExchangeFailureKind::exchange_timeout:
+        return with_host(kExchangeTimeout, failure).arg(seconds(failure.time_bound));
+    case ExchangeFailureKind::no_answer:
+        return with_host(kNoAnswer, failure);
+    case ExchangeFailureKind::cut_off:
+        return with_host(kCutOff, failure);
+    case ExchangeFailureKind::body_too_large:
+        return with_host(kBodyTooLarge, failure).arg(failure.size_bound);
+    case ExchangeFailureKind::headers_too_large:
+        return with_host(kHeadersTooLarge, failure).arg(failure.size_bound);
+    case ExchangeFailureKind::too_many_redirects:
+        return with_host(kTooManyRedirects, failure);
+    case ExchangeFailureKind::redirect_refused:
+        return with_host(kRedirectRefused, failure);
+    case ExchangeFailureKind::tls_failed:
+        return with_host(kTlsFailed, failure);
+    case ExchangeFailureKind::http_status:
+        return with_host(kHttpStatus, failure).arg(failure.status);
+    case ExchangeFailureKind::cancelled:
+    case ExchangeFailureKind::other:
+        break;
+    }
+    return text(kNetworkError);
+}
+
+QString trouble_text(const QString& subject, const Trouble& trouble) {
+    if (is_cancelled(trouble)) {
+        return text(kCancelled).arg(subject);
+    }
+    const QString reason = std::visit(
+        [](const auto& cause) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(cause)>, ExchangeFailure>) {
+                return failure_reason(cause);
+            } else {
+                return answer_reason(cause);
+            }
+        },
+        trouble);
+    return text(kFailedBecause).arg(subject, reason);
+}
+
+} // namespace velluno
