@@ -219,6 +219,7 @@ void UserActionsTest::act(Action action, int row) {
         list.setFocus();
         list.setCurrentCell(shown_row, 1);
         QTest::keyClick(&list, action == Action::enter ? Qt::Key_Return : Qt::Key_Space);
+        QVERIFY(wait_until_settled(list));
         break;
     }
 }
@@ -342,9 +343,10 @@ void UserActionsTest::onlyRowsWithALinkOpenASong() {
     const int pages_before = requests_to(kHomepagePath);
     // Whatever the action asks for next: the song at the row, or the next page.
     if (target >= 0 && list.item(target, 2) != nullptr) {
-        m_server->answer(detail_answer(list.item(target, 1)->text().toStdString()));
+        m_server->answer_when(kDetailPath,
+                              detail_answer(list.item(target, 1)->text().toStdString()));
     }
-    m_server->answer(homepage_answer(2, kSongsOnNextPage));
+    m_server->answer_when(kHomepagePath, homepage_answer(2, kSongsOnNextPage));
 
     act(action, row);
 
@@ -563,7 +565,7 @@ void UserActionsTest::songFieldsShowDecoded() {
                            QStringLiteral("\",\n\"cover\":\"\",\n\"comments\":[]\n})");
     InfoWindow info;
 
-    show_song_details(info, clean_song_text(text_from_display(answer)));
+    show_song_details(info, clean_song_text(text_from_display(answer)), {});
 
     QCOMPARE(info.name_label()->text(), QStringLiteral("歌名：") + name);
     QCOMPARE(info.introduction_label()->text(), QStringLiteral("介绍：") + introduction);

@@ -100,6 +100,18 @@ void RawHttpServer::answer(std::string bytes) {
     m_replies.push_back(Reply{std::move(bytes), false});
 }
 
+void RawHttpServer::answer_when(std::string piece, std::string bytes) {
+    const std::lock_guard lock(m_mutex);
+    for (auto& [known, replies] : m_replies_by_piece) {
+        if (known == piece) {
+            replies.push_back(Reply{std::move(bytes), false});
+            return;
+        }
+    }
+    m_replies_by_piece.emplace_back(std::move(piece),
+                                    std::deque<Reply>{Reply{std::move(bytes), false}});
+}
+
 void RawHttpServer::hold_next() {
     answer_then_hold({});
 }
@@ -147,7 +159,7 @@ void RawHttpServer::serve_connection(int connection) {
     {
         const std::lock_guard lock(m_mutex);
         m_requests.push_back(request);
-        reply = next_reply();
+        reply = next_reply(request);
     }
     m_request_came.notify_all();
     send_all(connection, reply.bytes);
@@ -176,7 +188,14 @@ std::string RawHttpServer::read_request(int connection) const {
     return request;
 }
 
-RawHttpServer::Reply RawHttpServer::next_reply() {
+RawHttpServer::Reply RawHttpServer::next_reply(const std::string& request) {
+    for (auto& [piece, replies] : m_replies_by_piece) {
+        if (!replies.empty() && request.find(piece) != std::string::npos) {
+            Reply reply = std::move(replies.front());
+            replies.pop_front();
+            return reply;
+        }
+    }
     if (!m_replies.empty()) {
         m_last_reply = m_replies.front();
         m_replies.pop_front();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace velluno::net_testing {
@@ -29,6 +30,10 @@ public:
     std::string host() const;
 
     void answer(std::string bytes);
+    // A connection whose request holds `piece` takes the next of the answers
+    // given for that piece, ahead of the others: exchanges that run at the
+    // same time get their own answers in whichever order they come.
+    void answer_when(std::string piece, std::string bytes);
     // The next connection is read but never answered, and stays open.
     void hold_next();
     // The next connection gets `bytes`, then nothing more, and stays open.
@@ -49,7 +54,7 @@ private:
         bool hold = false; // keep the connection open once the bytes are sent
     };
 
-    Reply next_reply();
+    Reply next_reply(const std::string& request);
 
     int m_port = 0; // set while the listener is made, so declared first
     int m_listener = -1;
@@ -57,6 +62,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_request_came;
     std::deque<Reply> m_replies;
+    std::vector<std::pair<std::string, std::deque<Reply>>> m_replies_by_piece;
     Reply m_last_reply;
     std::vector<std::string> m_requests;
     std::vector<int> m_held;
