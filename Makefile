@@ -1,7 +1,7 @@
 # The README's commands. Each one first installs whatever Debian packages are missing.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test screenshots
+.PHONY: all deps build run test screenshots package
 
 all: build
 
@@ -22,3 +22,8 @@ test: deps
 
 screenshots: build
 	scripts/screenshots build/default
+
+package: deps
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
+	cpack --preset package
