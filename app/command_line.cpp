@@ -20,13 +20,17 @@ constexpr auto kCgiHostHelp = "Host of the service's JSONP endpoints for this ru
 constexpr auto kWebHostHelp = "Host of the service's share pages for this run (default: %1).";
 constexpr auto kHelpHelp = "Shows this help and exits.";
 constexpr auto kVersionHelp = "Shows the version and exits.";
+constexpr auto kUsageLine = "Usage: %1 [options]\n";
 constexpr auto kTryHelp = "Try '%1 --help' for the options.";
+constexpr auto kVersionLine = "%1 %2\n";
+constexpr auto kOptionProblem = "--%1: %2";
+constexpr auto kUnexpectedArgument = "unexpected argument \"%1\"";
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-struct Options {
+struct Options final {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, text(kHelpHelp)};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                text(kVersionHelp)};
@@ -51,7 +55,7 @@ Options make_options(const ServiceHosts& defaults) {
 // so the usage line is the program's own.
 QString help_text(const QCommandLineParser& parser) {
     const QString qt_help = parser.helpText();
-    return QStringLiteral("Usage: %1 [options]\n").arg(text(kProgramName)) +
+    return text(kUsageLine).arg(text(kProgramName)) +
            qt_help.mid(qt_help.indexOf(QLatin1Char('\n')) + 1);
 }
 
@@ -70,7 +74,7 @@ CommandLine finished(const QString& output) {
 
 // The host an option sets for this run, or `fallback` when the option is not
 // given; `problem` says why a given value cannot be used.
-struct HostChoice {
+struct HostChoice final {
     std::string host;
     QString problem;
 };
@@ -83,7 +87,7 @@ HostChoice chosen_host(const QCommandLineParser& parser, const QCommandLineOptio
     const std::string value = parser.value(option).toStdString();
     if (const std::optional<std::string> problem = host_value_problem(value)) {
         return HostChoice{value,
-                          QStringLiteral("--%1: %2")
+                          text(kOptionProblem)
                               .arg(option.names().constFirst(), QString::fromStdString(*problem))};
     }
     return HostChoice{value, QString()};
@@ -108,8 +112,8 @@ CommandLine read_command_line(const QStringList& arguments, const ServiceHosts& 
         return usage_error(parser.errorText());
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return usage_error(QStringLiteral("unexpected argument \"%1\"")
-                               .arg(parser.positionalArguments().constFirst()));
+        return usage_error(
+            text(kUnexpectedArgument).arg(parser.positionalArguments().constFirst()));
     }
     const HostChoice cgi = chosen_host(parser, options.cgi_host, defaults.cgi_host);
     if (!cgi.problem.isEmpty()) {
@@ -123,7 +127,7 @@ CommandLine read_command_line(const QStringList& arguments, const ServiceHosts& 
         return finished(help_text(parser));
     }
     if (parser.isSet(options.version)) {
-        return finished(QStringLiteral("%1 %2\n").arg(text(kProgramName), text(kVersion)));
+        return finished(text(kVersionLine).arg(text(kProgramName), text(kVersion)));
     }
     return CommandLine{
         .hosts = ServiceHosts{cgi.host, web.host}, .output = QString(), .exit_status = 0};

@@ -32,7 +32,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "\n"
     "The package also holds velluno-demo-service, a stand-in for the karaoke\n"
     "service on this machine, to try the program without the real service.")
-set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+# Debian packages install under /usr, whatever prefix the build tree has.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

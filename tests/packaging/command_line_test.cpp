@@ -141,6 +141,11 @@ void CommandLineTest::answersWithoutOpeningAWindow_data() {
                 "--cgi-host: an IPv6 address needs brackets, as in [::1]:8080");
     refusal_row("IPv6 bracket left open", kVelluno, {QStringLiteral("--cgi-host=[::1:80")},
                 "--cgi-host: the IPv6 address has no closing ']'");
+    refusal_row("IPv6 brackets around a name", kVelluno, {QStringLiteral("--web-host=[zz]")},
+                "--web-host: [zz] is not an IPv6 address");
+    refusal_row("IPv6 followed by more than a port", kVelluno,
+                {QStringLiteral("--web-host=[::1]x:80")},
+                "--web-host: only a port may follow the IPv6 address, not \"x:80\"");
     refusal_row("bad host wins over help", kVelluno,
                 {QStringLiteral("--help"), QStringLiteral("--cgi-host=127.0.0.1:0")},
                 "--cgi-host: the port 0 is out of range (1 to 65535)");

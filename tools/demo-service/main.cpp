@@ -29,6 +29,11 @@ constexpr auto kPortHelp = "Listens on this port; 0 picks a free one (default: %
 constexpr auto kPortValueName = "N";
 constexpr auto kHelpHelp = "Shows this help and exits.";
 constexpr auto kVersionHelp = "Shows the version and exits.";
+constexpr auto kUsageError = "%1: %2\nTry '%1 --help' for the options.\n";
+constexpr auto kBadPort = "--port: \"%1\" is not a port from 0 to 65535";
+constexpr auto kUnexpectedArgument = "unexpected argument \"%1\"";
+constexpr auto kCannotListen =
+    "%1: cannot listen on 127.0.0.1:%2; is another program using that port?\n";
 // Any address works as long as the uid stands last: the program takes
 // everything after "uid=" up to the end of the line.
 constexpr std::string_view kHomepageAddressPath = "/personal?uid=";
@@ -38,16 +43,14 @@ QString text(const char* utf8) {
 }
 
 // What the command line asks for: a port to serve on, or an answer and an exit status.
-struct Request {
+struct Request final {
     std::optional<int> port;
     std::string output;
     int exit_status = 0;
 };
 
 Request usage_error(const QString& problem) {
-    return Request{std::nullopt,
-                   std::string(kProgramName) + ": " + problem.toStdString() + "\nTry '" +
-                       kProgramName + " --help' for the options.\n",
+    return Request{std::nullopt, text(kUsageError).arg(text(kProgramName), problem).toStdString(),
                    kUsageExitStatus};
 }
 
@@ -87,15 +90,14 @@ Request read_command_line(int argc, char* argv[]) {
         return usage_error(parser.errorText());
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return usage_error(QStringLiteral("unexpected argument \"%1\"")
-                               .arg(parser.positionalArguments().constFirst()));
+        return usage_error(
+            text(kUnexpectedArgument).arg(parser.positionalArguments().constFirst()));
     }
     std::optional<int> port = kDefaultPort;
     if (parser.isSet(port_option)) {
         port = port_from(parser.value(port_option));
         if (!port) {
-            return usage_error(QStringLiteral("--port: \"%1\" is not a port from 0 to 65535")
-                                   .arg(parser.value(port_option)));
+            return usage_error(text(kBadPort).arg(parser.value(port_option)));
         }
     }
     if (parser.isSet(help)) {
@@ -146,8 +148,7 @@ int main(int argc, char* argv[]) {
 
     velluno::demo::DemoService service;
     if (service.start(*request.port) < 0) {
-        std::cerr << kProgramName << ": cannot listen on 127.0.0.1:" << *request.port
-                  << "; is another program using that port?\n";
+        std::cerr << text(kCannotListen).arg(text(kProgramName)).arg(*request.port).toStdString();
         return 1;
     }
     print_addresses(service.host());
