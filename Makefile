@@ -1,7 +1,7 @@
 # The README's commands. Each one first installs whatever Debian packages are missing.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test screenshots bench
+.PHONY: all deps build run test screenshots bench package
 
 all: build
 
@@ -24,9 +24,14 @@ screenshots: build
 	scripts/screenshots build/default
 
 # Release build of bench/ in build/bench, then every benchmark executable.
-BENCHMARKS = helper_ratio_bench charset_bench answer_reading_bench
+BENCHMARKS = helper_ratio_bench charset_bench answer_reading_bench window_latency_bench
 
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS) --target $(BENCHMARKS)
 	for b in $(BENCHMARKS); do build/bench/bench/$$b || exit 1; done
+
+package: deps
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
+	cpack --preset package

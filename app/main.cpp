@@ -1,12 +1,22 @@
+#include "app/command_line.h"
 #include "app/main_window.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
+    // Read before the application opens a display, so that --help, --version
+    // and a bad option answer on a terminal without one.
+    const velluno::CommandLine command_line = velluno::read_command_line(
+        velluno::command_line_arguments(argc, argv), velluno::build_time_hosts());
+    if (!command_line.hosts) {
+        return velluno::answer_on_terminal(command_line);
+    }
     QApplication application(argc, argv);
+    // Lets the desktop match the windows to the desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velluno.Velluno"));
     application.setWindowIcon(QIcon(QStringLiteral(":/velluno/velluno.svg")));
-    velluno::MainWindow window(velluno::build_time_hosts());
+    velluno::MainWindow window(*command_line.hosts);
     // The info window may still be open: closing the main window ends the program anyway.
     QObject::connect(&window, &velluno::MainWindow::closed, &application, &QCoreApplication::quit);
     window.show();

@@ -1,0 +1,51 @@
+# `make package`: a Debian package of the program, the stand-in service and
+# their desktop files, built by CPack from the install rules.
+include(GNUInstallDirs)
+
+set(VELLUNO_PACKAGE_MAINTAINER "Velluno maintainers <velluno@users.noreply.github.com>"
+    CACHE STRING "Maintainer of the Debian package, as \"Name <address>\"")
+set(VELLUNO_HOMEPAGE "https://github.com/velluno/velluno")
+find_program(GZIP gzip REQUIRED)
+
+# Debian's changelog and copyright files, which every package carries.
+configure_file(resources/debian/changelog.in debian/changelog @ONLY)
+add_custom_command(OUTPUT debian/changelog.gz
+    COMMAND "${GZIP}" --best --no-name --force --keep debian/changelog
+    DEPENDS "${PROJECT_BINARY_DIR}/debian/changelog"
+    VERBATIM)
+add_custom_target(velluno_changelog ALL DEPENDS debian/changelog.gz)
+install(FILES resources/debian/copyright "${PROJECT_BINARY_DIR}/debian/changelog.gz"
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velluno)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "The Velluno developers")
+set(CPACK_PACKAGE_CONTACT "${VELLUNO_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop tool for a social karaoke service")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Velluno looks up a singer of a social karaoke service by the address of the\n"
+    "singer's homepage and shows the profile card, the avatar and the published\n"
+    "songs, eight at a time. A click on a song shows its introduction, cover and\n"
+    "listeners' comments; the recording plays inside the program or opens in the\n"
+    "web browser, and the song's play count can be followed once a second.\n"
+    "\n"
+    "The package also holds velluno-demo-service, a stand-in for the karaoke\n"
+    "service on this machine, to try the program without the real service.")
+# Debian packages install under /usr, whatever prefix the build tree has.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELLUNO_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, so dpkg-shlibdeps cannot see them: the SVG reader for the
+# window icon, and the GStreamer elements that fetch, decode and play a recording.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+# Chinese captions need a font that has them; the browser button needs xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, xdg-utils, qt6-qpa-plugins")
+
+include(CPack)
