@@ -3,6 +3,7 @@
 #include "app/busy_cursor.h"
 #include "app/display_text.h"
 #include "app/homepage_answer.h"
+#include "app/label_text.h"
 #include "app/picture_box.h"
 #include "app/song_features.h"
 #include "app/song_list_view.h"
@@ -52,7 +53,7 @@ void MainWindow::run_homepage_query() {
     const Text answer = request_homepage_page(m_hosts, kFirstPage, typed_uid());
     show_picture(m_controls.avatar, fetch_url_bytes(avatar_url(answer)));
     m_profile_json = answer;
-    m_controls.profile_card->setText(display_text(profile_card_text(m_profile_json)));
+    m_controls.profile_card->setText(label_text(display_text(profile_card_text(m_profile_json))));
     show_first_page(*m_controls.song_list, answer, m_hosts);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/busy_cursor.h"
 #include "app/display_text.h"
+#include "app/label_text.h"
 #include "app/song_link.h"
 #include "net/service_endpoints.h"
 #include "net/web_request_decoded.h"
@@ -72,8 +73,8 @@ void PlayCountPoll::poll_once() {
     const Text answer =
         web_request_decoded(song_detail_url(m_hosts, shareid_of_link(m_hosts, link)));
     m_controls.count_label->setText(
-        QString::fromUtf8(kCountPrefix) +
-        display_text(text_between(answer, kPlayCountStart, kPlayCountEnd)));
+        label_text(QString::fromUtf8(kCountPrefix) +
+                   display_text(text_between(answer, kPlayCountStart, kPlayCountEnd))));
 }
 
 } // namespace velluno

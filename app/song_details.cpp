@@ -3,6 +3,7 @@
 #include "app/comment_list.h"
 #include "app/display_text.h"
 #include "app/info_window.h"
+#include "app/label_text.h"
 #include "app/picture_box.h"
 #include "app/song_link.h"
 #include "net/fetch_url_bytes.h"
@@ -28,8 +29,8 @@ constexpr auto kIntroductionPrefix = "介绍：";
 
 void show_field(QLabel& label, const char* prefix, std::string_view song_json,
                 std::string_view start) {
-    label.setText(QString::fromUtf8(prefix) +
-                  display_text(text_between(song_json, start, kFieldEnd)));
+    label.setText(label_text(QString::fromUtf8(prefix) +
+                             display_text(text_between(song_json, start, kFieldEnd))));
 }
 
 } // namespace
