@@ -23,6 +23,9 @@ void ensure_gui_application() {
         if (!qEnvironmentVariableIsSet(kPlatformVariable)) {
             qputenv(kPlatformVariable, kOffscreenPlatform);
         }
+        // Decoders and widgets warn about every malformed input, which would
+        // drown libFuzzer's own reports and slow each run.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         return new QApplication(argc, argv);
     }();
     static_cast<void>(application);
