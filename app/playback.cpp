@@ -54,8 +54,8 @@ std::optional<QUrl> web_address(const QString& address) {
 }
 
 bool choose_memory_settings_backend() {
-    // The environment is read once, before any player thread runs, and
-    // written at most once.
+    // Decided once, at the first play or browser hand-off, while no player
+    // thread can be reading the environment.
     static const bool chosen = [] {
         if (qEnvironmentVariableIsSet(kSettingsBackendVariable)) {
             return false;
@@ -87,6 +87,8 @@ void play_in_browser(std::string_view song_json) {
     }
     // The browser inherits the environment: the in-memory settings are this
     // program's choice, and the browser keeps its settings where the user does.
+    // GIO reads the variable only when it first needs settings, which a
+    // playing player has done within moments of starting.
     const bool hide_backend_choice = choose_memory_settings_backend();
     if (hide_backend_choice) {
         qunsetenv(kSettingsBackendVariable);
