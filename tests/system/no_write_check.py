@@ -39,9 +39,10 @@ class Allowed:
 
 # Programs the flow may start, by the path's last part.
 ALLOWED_PROGRAMS = {
-    "xdg-open": "the browser hand-off (下载播放's neighbour 按钮2): the desktop's opener of web "
+    "xdg-open": "the browser hand-off (the info window's 按钮2): the desktop's opener of web "
                 "addresses starts the user's browser; what it and the browser do is theirs, so "
-                "its process and everything it starts are not looked at",
+                "its process and everything it starts are not looked at (the test puts a "
+                "stand-in first on PATH)",
     "gst-plugin-scanner": "GStreamer, under the player, inspects plugins it has not seen yet in "
                           "a helper process of its own when its registry cache is missing or "
                           "out of date",
