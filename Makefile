@@ -1,7 +1,7 @@
 # The README's commands. Each one first installs whatever Debian packages are missing.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test screenshots bench package
+.PHONY: all deps build run test screenshots bench package fuzz
 
 all: build
 
@@ -19,6 +19,15 @@ test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS each, one after the other (FUZZ_TARGETS
+# picks some of them); new inputs and findings stay in build/fuzz.
+FUZZ_SECONDS ?= 300
+FUZZ_TARGETS ?=
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	fuzz/run-fuzzers build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 screenshots: build
 	scripts/screenshots build/default

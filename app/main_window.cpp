@@ -4,6 +4,7 @@
 #include "app/exchange_flow.h"
 #include "app/homepage_answer.h"
 #include "app/homepage_query.h"
+#include "app/label_text.h"
 #include "app/picture_box.h"
 #include "app/song_features.h"
 #include "app/song_list_view.h"
@@ -95,7 +96,7 @@ void MainWindow::show_homepage(const HomepageFetch& fetched) {
     m_requested_page = kNoPage;
     show_picture(m_controls.avatar, fetched.avatar);
     m_profile_json = fetched.answer;
-    m_controls.profile_card->setText(display_text(profile_card_text(m_profile_json)));
+    m_controls.profile_card->setText(label_text(display_text(profile_card_text(m_profile_json))));
     show_first_page(*m_controls.song_list, fetched.page, m_hosts);
     StatusLine& status = *m_controls.status_line;
     if (fetched.trouble) {

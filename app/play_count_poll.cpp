@@ -3,6 +3,7 @@
 #include "app/answer_checks.h"
 #include "app/display_text.h"
 #include "app/exchange_flow.h"
+#include "app/label_text.h"
 #include "app/song_link.h"
 #include "app/status_line.h"
 #include "app/status_texts.h"
@@ -132,7 +133,8 @@ void PlayCountPoll::show_play_count(const PlayCountFetch& fetched) {
                                    trouble_text(play_count_subject(), *fetched.trouble));
         return;
     }
-    m_controls.count_label->setText(QString::fromUtf8(kCountPrefix) + display_text(fetched.count));
+    m_controls.count_label->setText(
+        label_text(QString::fromUtf8(kCountPrefix) + display_text(fetched.count)));
     m_status_line->clear_message(StatusSource::play_count);
 }
 

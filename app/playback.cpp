@@ -16,6 +16,9 @@ constexpr std::string_view kPlayAddressEnd = "\",";
 
 constexpr auto kWebSchemes = {"http", "https"};
 
+constexpr auto kSettingsBackendVariable = "GSETTINGS_BACKEND";
+constexpr auto kMemorySettingsBackend = "memory";
+
 // JSON writes "/" as "\/"; a browser reads every other backslash as a slash.
 QString with_slashes(QString address) {
     return address.replace(QStringLiteral("\\/"), QStringLiteral("/"))
@@ -43,10 +46,24 @@ Text play_address(std::string_view song_json) {
 
 std::optional<QUrl> web_address(const QString& address) {
     const QUrl url(with_slashes(address.trimmed()));
-    if (!url.isValid() || !is_web_scheme(url.scheme()) || url.host().isEmpty()) {
+    if (!url.isValid() || !is_web_scheme(url.scheme()) || url.host().isEmpty() ||
+        url.toEncoded().size() > kMaxAddressBytes) {
         return std::nullopt;
     }
     return url;
+}
+
+bool choose_memory_settings_backend() {
+    // Decided once, at the first play or browser hand-off, while no player
+    // thread can be reading the environment.
+    static const bool chosen = [] {
+        if (qEnvironmentVariableIsSet(kSettingsBackendVariable)) {
+            return false;
+        }
+        qputenv(kSettingsBackendVariable, kMemorySettingsBackend);
+        return true;
+    }();
+    return chosen;
 }
 
 void play_in_window(InfoWindow& window, std::string_view song_json) {
@@ -54,6 +71,7 @@ void play_in_window(InfoWindow& window, std::string_view song_json) {
     if (!address) {
         return;
     }
+    choose_memory_settings_backend();
     QMediaPlayer* player = window.player();
     // Clearing the source first makes a click on the same address fetch the
     // recording again instead of only rewinding it.
@@ -63,8 +81,21 @@ void play_in_window(InfoWindow& window, std::string_view song_json) {
 }
 
 void play_in_browser(std::string_view song_json) {
-    if (const std::optional<QUrl> address = song_web_address(song_json)) {
-        QDesktopServices::openUrl(*address);
+    const std::optional<QUrl> address = song_web_address(song_json);
+    if (!address) {
+        return;
+    }
+    // The browser inherits the environment: the in-memory settings are this
+    // program's choice, and the browser keeps its settings where the user does.
+    // GIO reads the variable only when it first needs settings, which a
+    // playing player has done within moments of starting.
+    const bool hide_backend_choice = choose_memory_settings_backend();
+    if (hide_backend_choice) {
+        qunsetenv(kSettingsBackendVariable);
+    }
+    QDesktopServices::openUrl(*address);
+    if (hide_backend_choice) {
+        qputenv(kSettingsBackendVariable, kMemorySettingsBackend);
     }
 }
 

@@ -12,14 +12,28 @@ namespace velluno {
 
 class InfoWindow;
 
+// The longest address, percent-encoded, that is handed to the player or to
+// another program. Recording addresses are well under 1 KiB; a longer one
+// only makes the player fetch a huge request line or fails to start the
+// browser (its command line would be too long).
+inline constexpr qsizetype kMaxAddressBytes = 8 * 1024;
+
 // The recording's address in a song-detail answer, raw as the answer writes it.
 Text play_address(std::string_view song_json);
 
 // The address as a web browser reads it, backslashes as slashes (so the
 // answer's "http:\/\/" escapes read as "http://"), when it is an http or https
-// address with a host. Anything else (empty text, a local path, "file:",
-// "javascript:") is never handed to the player or to another program.
+// address with a host and at most kMaxAddressBytes long. Anything else (empty
+// text, a local path, "file:", "javascript:", a huge address) is never handed
+// to the player or to another program.
 std::optional<QUrl> web_address(const QString& address);
+
+// Makes GIO keep the desktop settings in memory for this process, unless the
+// user chose a settings backend: the player's web source asks GIO for the
+// proxy settings, and GIO's usual backend (dconf) opens a cache file in the
+// home folder for writing. True when this call or an earlier one made the
+// choice. Called before the first player exists.
+bool choose_memory_settings_backend();
 
 // 按钮1: starts the song's recording afresh in the info window's hidden player.
 void play_in_window(InfoWindow& window, std::string_view song_json);

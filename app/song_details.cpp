@@ -3,6 +3,7 @@
 #include "app/comment_list.h"
 #include "app/display_text.h"
 #include "app/info_window.h"
+#include "app/label_text.h"
 #include "app/picture_box.h"
 #include "text/json_string_unescape.h"
 #include "text/text_between.h"
@@ -25,8 +26,9 @@ constexpr auto kIntroductionPrefix = "介绍：";
 // The value runs to its closing quote, also past an escaped quote and comma.
 void show_field(QLabel& label, const char* prefix, std::string_view song_json,
                 std::string_view start) {
-    label.setText(QString::fromUtf8(prefix) +
-                  display_text(shown_json_text(json_string_between(song_json, start, kFieldEnd))));
+    label.setText(label_text(
+        QString::fromUtf8(prefix) +
+        display_text(shown_json_text(json_string_between(song_json, start, kFieldEnd)))));
 }
 
 } // namespace

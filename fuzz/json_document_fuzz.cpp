@@ -1,0 +1,106 @@
+// JsonDocument: the JSON text, then operations separated by 0x1E. An
+// operation's first byte chooses it (and for reads whether JSON text is
+// asked for, for writes whether the value is raw); its other bytes are a path
+// or key, then 0x1F and a value. Indices are the value's length modulo 16.
+
+#include "fuzz/fuzz_input.h"
+#include "text/json_document.h"
+
+#include <vector>
+
+namespace {
+
+using velluno::JsonDocument;
+
+constexpr int kOperations = 20;
+
+void apply(JsonDocument& document, std::string_view operation) {
+    if (operation.empty()) {
+        return;
+    }
+    const auto code = static_cast<unsigned char>(operation[0]);
+    const bool flag = (code & 0x80) != 0;
+    const auto parts = velluno::fuzz::split(operation.substr(1), velluno::fuzz::kPartSeparator);
+    const std::string_view path = velluno::fuzz::field(parts, 0);
+    const std::string_view value = velluno::fuzz::field(parts, 1);
+    const int index = static_cast<int>(value.size() % 16) - 1;
+    switch (code % kOperations) {
+    case 0:
+        static_cast<void>(document.get_property(path, flag));
+        break;
+    case 1:
+        static_cast<void>(document.get_member_count(path));
+        break;
+    case 2:
+        static_cast<void>(document.type_of(path));
+        break;
+    case 3:
+        static_cast<void>(document.has_property(path));
+        break;
+    case 4:
+        static_cast<void>(document.get_number(path));
+        break;
+    case 5:
+        static_cast<void>(document.get_property_json(path));
+        break;
+    case 6:
+        static_cast<void>(document.get_property_object(path).to_text());
+        break;
+    case 7:
+        static_cast<void>(document.get_member(index, path, flag));
+        break;
+    case 8:
+        static_cast<void>(document.get_member_object(index, path).to_text());
+        break;
+    case 9: {
+        std::vector<velluno::Text> names;
+        document.member_names(names, path);
+        break;
+    }
+    case 10:
+        document.set_property(path, value, flag);
+        break;
+    case 11:
+        document.set_property_raw(path, value);
+        break;
+    case 12:
+        document.set_property_number(path, static_cast<double>(index) / 3);
+        break;
+    case 13:
+        document.add_member(value, path, flag);
+        break;
+    case 14:
+        document.set_member(index, value, flag);
+        break;
+    case 15:
+        document.delete_member(index);
+        break;
+    case 16:
+        document.reset(index);
+        break;
+    case 17:
+        document.set_value(value, flag);
+        break;
+    case 18:
+        document.clear();
+        break;
+    default:
+        document.init();
+        break;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto fields =
+        velluno::fuzz::split(velluno::fuzz::as_text(data, size), velluno::fuzz::kFieldSeparator);
+    JsonDocument document;
+    document.parse(fields[0]);
+    const JsonDocument shared = document;
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        apply(document, fields[i]);
+    }
+    static_cast<void>(shared.to_text());
+    return 0;
+}

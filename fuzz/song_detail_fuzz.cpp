@@ -1,0 +1,58 @@
+// The song-detail answer's steps, as opening a song, its comments, the play
+// buttons and a poll take them: the whole input is the answer body.
+
+#include "app/comment_list.h"
+#include "app/display_text.h"
+#include "app/label_text.h"
+#include "app/playback.h"
+#include "app/song_link.h"
+#include "fuzz/fuzz_input.h"
+#include "fuzz/gui_application.h"
+#include "text/charset.h"
+#include "text/text_between.h"
+
+#include <QTableWidget>
+
+#include <array>
+
+namespace {
+
+const velluno::ServiceHosts kHosts{"127.0.0.1:18653", "127.0.0.1:18653"};
+
+// The fields the info window and the poll show, with their answer markers.
+constexpr std::array<std::array<std::string_view, 2>, 4> kShownFields{{
+    {"\"song_name\":\"", "\","},
+    {"\"content\":\"", "\","},
+    {"\"cover\":\"", "\","},
+    {"\"play_num\":", ","},
+}};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    velluno::fuzz::ensure_gui_application();
+    const std::string_view body = velluno::fuzz::as_text(data, size);
+    static_cast<void>(velluno::shareid_of_link(kHosts, body));
+
+    const velluno::Text song_json = velluno::clean_song_text(velluno::utf8_to_local(body));
+    for (const auto& [start, end] : kShownFields) {
+        const QString shown = velluno::label_text(
+            velluno::display_text(velluno::text_between(song_json, start, end)));
+        if (shown.size() > velluno::kMaxLabelLength) {
+            __builtin_trap();
+        }
+    }
+
+    QTableWidget comments(0, 2);
+    velluno::fill_comment_list(comments, song_json);
+    if (comments.rowCount() < 1) {
+        __builtin_trap();
+    }
+
+    const std::optional<QUrl> address =
+        velluno::web_address(velluno::display_text(velluno::play_address(song_json)));
+    if (address && address->toEncoded().size() > velluno::kMaxAddressBytes) {
+        __builtin_trap();
+    }
+    return 0;
+}
