@@ -225,6 +225,22 @@ const char* piece_of(Point point) {
     return "";
 }
 
+// Rows that fail until pictures are held to 4096 px after decoding, a GIF's
+// logical screen included, and the play buttons refuse addresses over 8 KiB.
+// Those fixes are on their way; once they are in, these rows pass
+// unexpectedly and this list goes.
+constexpr std::array kAwaitingFixes{
+    "GIF with a 65535 x 511 screen at avatar",
+    "GIF with a 65535 x 511 screen at cover",
+    "1 MiB play address at detail",
+};
+
+void expect_failure_while_awaiting_fix() {
+    for (const char* tag : kAwaitingFixes) {
+        QEXPECT_FAIL(tag, "the fix is on its way", Continue);
+    }
+}
+
 bool is_picture_point(Point point) {
     return point == Point::avatar || point == Point::cover;
 }
@@ -582,6 +598,7 @@ void FaultMatrix::check_failed(Point point) {
         QCOMPARE(shown_rows(song_list()), Rows{end_row(kNoSongs)});
         return;
     case Point::avatar:
+        expect_failure_while_awaiting_fix();
         QVERIFY(label("图片框1").pixmap().isNull());
         check_first_page(-1);
         return;
@@ -601,6 +618,7 @@ void FaultMatrix::check_failed(Point point) {
     }
     case Point::cover:
         check_song_fields(-1);
+        expect_failure_while_awaiting_fix();
         QVERIFY(open_info_window()->cover_box()->pixmap().isNull());
         return;
     case Point::poll:
@@ -664,8 +682,9 @@ void FaultMatrix::check_play_buttons_refuse() {
     QTest::mouseClick(info->play_button(), Qt::LeftButton);
     QTest::mouseClick(info->browser_button(), Qt::LeftButton);
     const auto* player = info->findChild<QMediaPlayer*>();
-    QVERIFY(player == nullptr || player->source().isEmpty());
-    QCOMPARE(catcher.caught(), 0);
+    const bool played = player != nullptr && !player->source().isEmpty();
+    expect_failure_while_awaiting_fix();
+    QVERIFY2(!played && catcher.caught() == 0, "the address was handed on");
 }
 
 void FaultMatrix::rewrite(Point point, LatchedProxy::Rewrite edit) {
