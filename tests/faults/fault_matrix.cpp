@@ -101,13 +101,13 @@ constexpr std::array kAnswerFaults{
     AnswerFaultRow{Fault::escaped_nul, "escaped NUL inside strings", kUsable, kUsable},
 };
 
-// Pictures the picture boxes refuse: the exchange went well, so the status
-// line stays empty, and the box stays without a picture.
 struct NamedFault {
     Fault fault;
     const char* name;
 };
 
+// Pictures the picture boxes refuse: the exchange went well, so the status
+// line stays empty, and the box stays without a picture.
 constexpr std::array kPictureFaults{
     NamedFault{Fault::huge_png, "PNG of 100000 x 100000"},
     NamedFault{Fault::huge_jpeg, "JPEG of 65500 x 65500"},
