@@ -37,8 +37,13 @@ UnwrappedAnswer request_page(const ServiceHosts& hosts, int page, std::string_vi
         web_request_outcome(homepage_page_url(hosts, page, uid, now_millis_text()), {}, cancel);
     Text json = unwrap_homepage_answer(outcome.answer);
     std::optional<Trouble> trouble =
-        trouble_of(outcome, [&json] { return check_homepage_answer(json); });
-    return UnwrappedAnswer{std::move(json), told_trouble(std::move(trouble), uid)};
+        told_trouble(trouble_of(outcome, [&json] { return check_homepage_answer(json); }), uid);
+    // The card's markers would still find values in an answer that failed its
+    // check; a failed answer is shown as none, never in part.
+    if (trouble) {
+        json.clear();
+    }
+    return UnwrappedAnswer{std::move(json), std::move(trouble)};
 }
 
 } // namespace

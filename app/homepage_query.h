@@ -15,7 +15,7 @@ namespace velluno {
 // they run on a worker thread; a stop requested on `cancel` abandons them.
 
 // What a query brought: the unwrapped answer (empty when the exchange failed
-// or the answer was not wrapped), its first page of songs and the avatar.
+// or the answer is of no use), its first page of songs and the avatar.
 struct HomepageFetch {
     Text answer;
     SongPage page;

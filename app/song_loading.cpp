@@ -14,7 +14,10 @@ SongFetch fetch_song(const ServiceHosts& hosts, std::string_view shareid, std::s
     const Text answer = utf8_to_local(text_from_bytes(outcome.answer));
     SongFetch fetched;
     fetched.trouble = trouble_of(outcome, [&answer] { return check_song_answer(answer); });
-    fetched.song_json = clean_song_text(answer);
+    // The fields' markers would still find values in an answer that failed its check.
+    if (!fetched.trouble) {
+        fetched.song_json = clean_song_text(answer);
+    }
     return fetched;
 }
 

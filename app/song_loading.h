@@ -14,7 +14,8 @@ namespace velluno {
 // worker thread; a stop requested on `cancel` abandons them.
 
 // The song-detail answer in local text, cleaned of emoticon tags and escaped
-// line breaks but never unwrapped; empty when the exchange failed.
+// line breaks but never unwrapped; empty when the exchange failed or the
+// answer is of no use.
 struct SongFetch {
     Text song_json;
     std::optional<Trouble> trouble;

@@ -190,7 +190,13 @@ void LatchedProxy::release(const std::string& piece) {
 
 void LatchedProxy::reply_with(const std::string& piece, std::string bytes, bool keep_open) {
     const std::lock_guard lock(m_mutex);
-    m_scripts[piece] = Script{std::move(bytes), keep_open};
+    m_scripts[piece] = Script{std::move(bytes), keep_open, {}, {}};
+}
+
+void LatchedProxy::reply_from_service(const std::string& piece, Rewrite rewrite,
+                                      std::chrono::milliseconds drip_period) {
+    const std::lock_guard lock(m_mutex);
+    m_scripts[piece] = Script{{}, drip_period.count() > 0, std::move(rewrite), drip_period};
 }
 
 int LatchedProxy::requests(const std::string& piece) const {
@@ -207,8 +213,28 @@ int LatchedProxy::abandoned(const std::string& piece) const {
     return found == m_abandoned.end() ? 0 : found->second;
 }
 
+void LatchedProxy::refuse_connections() {
+    m_refuse = true;
+    std::unique_lock lock(m_mutex);
+    m_released.wait(lock, [this] { return m_refusing.has_value() || m_stopping; });
+}
+
+void LatchedProxy::start_refusing() {
+    ::close(m_listener);
+    m_listener = -1;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_refusing.emplace(m_port);
+    }
+    m_released.notify_all();
+}
+
 void LatchedProxy::accept_connections() {
     while (!m_stopping) {
+        if (m_refuse) {
+            start_refusing();
+            return;
+        }
         if (!readable(m_listener, kPollMillis)) {
             continue;
         }
@@ -240,7 +266,14 @@ void LatchedProxy::serve(int connection) {
             }
         }
     }
-    send_all(connection, script ? script->bytes : upstream_answer(request));
+    if (!script) {
+        send_all(connection, upstream_answer(request));
+    } else if (script->rewrite && script->drip_period.count() > 0) {
+        drip(connection, script->rewrite(line, upstream_answer(request)), script->drip_period);
+    } else {
+        send_all(connection,
+                 script->rewrite ? script->rewrite(line, upstream_answer(request)) : script->bytes);
+    }
     if (script && script->keep_open) {
         const std::lock_guard lock(m_mutex);
         m_open.push_back(connection);
@@ -265,6 +298,21 @@ bool LatchedProxy::wait_while_held(int connection, const std::string& line) {
         }
     }
     return !m_stopping;
+}
+
+// One byte per period until all are sent, the program closes the
+// connection or the proxy stops.
+void LatchedProxy::drip(int connection, const std::string& bytes,
+                        std::chrono::milliseconds period) {
+    for (const char byte : bytes) {
+        if (::send(connection, &byte, 1, MSG_NOSIGNAL) != 1) {
+            return;
+        }
+        std::unique_lock lock(m_mutex);
+        if (m_released.wait_for(lock, period, [this] { return m_stopping.load(); })) {
+            return;
+        }
+    }
 }
 
 // The service's answer, asked for on a connection of its own that it closes.

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "net/service_hosts.h"
+#include "tests/support/refusing_port.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +44,18 @@ public:
     // Requests whose line holds `piece` get `bytes`; with `keep_open` the
     // connection then stays open without another byte.
     void reply_with(const std::string& piece, std::string bytes, bool keep_open = false);
+    // Makes the bytes for a request from its request line and the service's
+    // own answer to it (with this proxy's host in it).
+    using Rewrite =
+        std::function<std::string(const std::string& line, const std::string& service_answer)>;
+    // Requests whose line holds `piece` get what `rewrite` makes; with a
+    // `drip_period` the bytes go out one at a time, one per period, and the
+    // connection stays open until the program gives up on it.
+    void reply_from_service(const std::string& piece, Rewrite rewrite,
+                            std::chrono::milliseconds drip_period = {});
+    // From now on the proxy's port refuses every connection; the port stays
+    // bound, so no other program takes it meanwhile.
+    void refuse_connections();
 
     // How many requests holding `piece` have come in, and how many of those
     // held were given up by the program before their release.
@@ -50,6 +66,8 @@ private:
     struct Script {
         std::string bytes;
         bool keep_open = false;
+        Rewrite rewrite; // when set, makes the bytes in place of `bytes`
+        std::chrono::milliseconds drip_period{};
     };
 
     void accept_connections();
@@ -57,11 +75,16 @@ private:
     // False when the program closed the connection before the release.
     bool wait_while_held(int connection, const std::string& line);
     std::string upstream_answer(const std::string& request) const;
+    void drip(int connection, const std::string& bytes, std::chrono::milliseconds period);
+    // Run by the acceptor once refusing is asked for.
+    void start_refusing();
 
     std::string m_upstream;
     int m_port = 0;
     int m_listener = -1;
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_refuse{false};
+    std::optional<test_support::RefusingPort> m_refusing;
     mutable std::mutex m_mutex;
     std::condition_variable m_released;
     std::vector<std::string> m_held;
