@@ -1,9 +1,14 @@
 // The smallest Qt Widgets program, the end-to-end benchmark's yardstick for
-// start-up: it shows one QWidget and quits once the widget is painted.
+// start-up: it shows one QWidget, quits once the widget is painted and prints
+// its peak memory (KiB).
 
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -25,5 +30,13 @@ int main(int argc, char* argv[]) {
     QuitWhenPainted quit_when_painted;
     window.installEventFilter(&quit_when_painted);
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    std::ifstream memory("/proc/self/status");
+    std::string line;
+    while (std::getline(memory, line)) {
+        if (line.starts_with("VmHWM:")) {
+            std::printf("%s\n", line.substr(sizeof "VmHWM:").c_str());
+        }
+    }
+    return status;
 }

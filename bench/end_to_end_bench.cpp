@@ -22,13 +22,13 @@
 #include <csignal>
 #include <ctime>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <optional>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -93,9 +93,10 @@ int free_port() {
 
 struct Finished {
     double wall_ms = 0;
-    long peak_kib = 0;
+    std::string output;
 };
 
+// Standard output goes to `output`, or nowhere when it is -1.
 pid_t spawn(const std::vector<std::string>& arguments, int output = -1) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
@@ -106,6 +107,8 @@ pid_t spawn(const std::vector<std::string>& arguments, int output = -1) {
     posix_spawn_file_actions_init(&actions);
     if (output >= 0) {
         posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
     pid_t pid = -1;
     posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -113,26 +116,33 @@ pid_t spawn(const std::vector<std::string>& arguments, int output = -1) {
     return pid;
 }
 
-Finished run_to_end(const std::vector<std::string>& arguments, std::string* output = nullptr) {
+// Runs a program to its end; the programs measured print their own peak
+// memory, since the peak that wait4 reports also counts this process, whose
+// memory the child shares until it starts its program.
+Finished run_to_end(const std::vector<std::string>& arguments) {
     int pipe_ends[2] = {-1, -1};
-    if (output != nullptr) {
-        ::pipe(pipe_ends);
-    }
+    ::pipe(pipe_ends);
+    Finished finished;
     const Clock::time_point start = Clock::now();
     const pid_t pid = spawn(arguments, pipe_ends[1]);
-    if (output != nullptr) {
-        ::close(pipe_ends[1]);
-        char buffer[256];
-        ssize_t got = 0;
-        while ((got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
-            output->append(buffer, static_cast<std::size_t>(got));
-        }
-        ::close(pipe_ends[0]);
+    ::close(pipe_ends[1]);
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
+        finished.output.append(buffer, static_cast<std::size_t>(got));
     }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    return Finished{millis_since(start), usage.ru_maxrss};
+    ::close(pipe_ends[0]);
+    ::waitpid(pid, nullptr, 0);
+    finished.wall_ms = millis_since(start);
+    return finished;
+}
+
+// The first number a program printed, in KiB, as MiB.
+double printed_mib(const std::string& output, int position = 0) {
+    long values[2] = {0, 0};
+    std::sscanf(output.c_str(), "%ld %ld", &values[0], &values[1]);
+    constexpr double kKibPerMib = 1024;
+    return static_cast<double>(values[position]) / kKibPerMib;
 }
 
 // The stand-in service, started as its own process so that its work and
@@ -229,9 +239,17 @@ struct Session {
     }
 };
 
+std::unique_ptr<Session>& session_slot() {
+    static std::unique_ptr<Session> slot;
+    return slot;
+}
+
 Session& session() {
-    static Session shared;
-    return shared;
+    std::unique_ptr<Session>& slot = session_slot();
+    if (!slot) {
+        slot = std::make_unique<Session>();
+    }
+    return *slot;
 }
 
 std::string first_shareid(std::string_view uid) {
@@ -337,30 +355,30 @@ BENCHMARK(song_open_50000_comments)->Iterations(kLargeRounds)->Unit(benchmark::k
 void cold_start(benchmark::State& state) {
     std::vector<double> program_ms;
     std::vector<double> bare_ms;
-    std::vector<double> program_kib;
-    std::vector<double> bare_kib;
+    std::vector<double> program_mib;
+    std::vector<double> bare_mib;
     const auto run = [](const std::vector<std::string>& command, std::vector<double>& wall,
                         std::vector<double>& peak) {
         const Finished finished = run_to_end(command);
         wall.push_back(finished.wall_ms);
-        peak.push_back(static_cast<double>(finished.peak_kib));
+        peak.push_back(printed_mib(finished.output));
     };
     bool program_first = true;
     for (auto _ : state) {
         if (program_first) {
-            run({VELLUNO_START_PROBE_PATH, "start"}, program_ms, program_kib);
-            run({VELLUNO_BARE_QT_PATH}, bare_ms, bare_kib);
+            run({VELLUNO_START_PROBE_PATH, "start"}, program_ms, program_mib);
+            run({VELLUNO_BARE_QT_PATH}, bare_ms, bare_mib);
         } else {
-            run({VELLUNO_BARE_QT_PATH}, bare_ms, bare_kib);
-            run({VELLUNO_START_PROBE_PATH, "start"}, program_ms, program_kib);
+            run({VELLUNO_BARE_QT_PATH}, bare_ms, bare_mib);
+            run({VELLUNO_START_PROBE_PATH, "start"}, program_ms, program_mib);
         }
         program_first = !program_first;
     }
     state.counters["program_ms"] = median(program_ms);
     state.counters["bare_qt_ms"] = median(bare_ms);
     state.counters["ratio"] = median(program_ms) / median(bare_ms);
-    state.counters["program_peak_mib"] = median(program_kib) / 1024;
-    state.counters["bare_qt_peak_mib"] = median(bare_kib) / 1024;
+    state.counters["program_peak_mib"] = median(program_mib);
+    state.counters["bare_qt_peak_mib"] = median(bare_mib);
 }
 BENCHMARK(cold_start)->Iterations(kStartRounds)->Unit(benchmark::kMillisecond);
 
@@ -372,34 +390,35 @@ void peak_memory(benchmark::State& state) {
     const std::string address = "http://" + service.host() + "/personal?uid=";
     Finished session_run;
     Finished bare_run;
-    std::string large_output;
+    Finished large_run;
     for (auto _ : state) {
         session_run = run_to_end({VELLUNO_START_PROBE_PATH, "session", service.host(),
                                   address + std::string(kEightSongsUid)});
         bare_run = run_to_end({VELLUNO_BARE_QT_PATH});
-        large_output.clear();
-        run_to_end({VELLUNO_START_PROBE_PATH, "large", service.host(),
-                    address + std::string(demo::kLargeThreadsUid),
-                    std::to_string(kLargeAnswerRow)},
-                   &large_output);
+        large_run = run_to_end({VELLUNO_START_PROBE_PATH, "large", service.host(),
+                                address + std::string(demo::kLargeThreadsUid),
+                                std::to_string(kLargeAnswerRow)});
     }
-    long rest_kib = 0;
-    long peak_kib = 0;
-    std::sscanf(large_output.c_str(), "%ld %ld", &rest_kib, &peak_kib);
-    constexpr double kKibPerMib = 1024;
-    state.counters["session_peak_mib"] = static_cast<double>(session_run.peak_kib) / kKibPerMib;
-    state.counters["bare_qt_peak_mib"] = static_cast<double>(bare_run.peak_kib) / kKibPerMib;
+    const double rest = printed_mib(large_run.output, 0);
+    const double peak = printed_mib(large_run.output, 1);
+    constexpr double kAnswerMib = static_cast<double>(demo::kLargeAnswerBytes) / (1 << 20);
+    state.counters["session_peak_mib"] = printed_mib(session_run.output);
+    state.counters["bare_qt_peak_mib"] = printed_mib(bare_run.output);
     state.counters["session_over_bare_mib"] =
-        static_cast<double>(session_run.peak_kib - bare_run.peak_kib) / kKibPerMib;
-    state.counters["large_rest_mib"] = static_cast<double>(rest_kib) / kKibPerMib;
-    state.counters["large_peak_mib"] = static_cast<double>(peak_kib) / kKibPerMib;
-    state.counters["large_growth_per_answer"] =
-        static_cast<double>(peak_kib - rest_kib) * 1024 /
-        static_cast<double>(demo::kLargeAnswerBytes);
+        printed_mib(session_run.output) - printed_mib(bare_run.output);
+    state.counters["large_rest_mib"] = rest;
+    state.counters["large_peak_mib"] = peak;
+    state.counters["large_growth_per_answer"] = (peak - rest) / kAnswerMib;
 }
 BENCHMARK(peak_memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The windows must go before the application does.
+void end_session() {
+    session_slot().reset();
+}
+
 } // namespace velluno::bench
 
 int main(int argc, char* argv[]) {
@@ -409,6 +428,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    velluno::bench::end_session();
     benchmark::Shutdown();
     return 0;
 }

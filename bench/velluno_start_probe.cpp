@@ -2,8 +2,9 @@
 // it and read its peak memory from outside:
 //   velluno_start_probe start                      shows the main window, quits once it is painted
 //   velluno_start_probe session HOST ADDRESS       then a query of ADDRESS and its first song
-//   velluno_start_probe large HOST ADDRESS ROW     prints the resting and the peak memory (KiB)
-//                                                  around opening song row ROW after the query
+//   velluno_start_probe large HOST ADDRESS ROW     then opens song row ROW, and prints first
+//                                                  the memory held at rest before it (KiB)
+// Each mode prints the peak memory (KiB) last.
 // The window is built as the program's main() builds it.
 
 #include "app/main_window.h"
@@ -56,17 +57,14 @@ int main(int argc, char* argv[]) {
     window.show();
     QApplication::exec();
     window.removeEventFilter(&quit_when_painted);
-    if (mode == "start" || argc < 4) {
-        return 0;
+    if (mode != "start" && argc >= 4) {
+        velluno::bench::WindowDriver driver(window);
+        driver.query(QString::fromUtf8(argv[3]));
+        if (mode == "large") {
+            std::printf("%ld ", status_kib("VmRSS:"));
+        }
+        driver.open_song(mode == "large" && argc > 4 ? std::stoi(argv[4]) : 0);
     }
-    velluno::bench::WindowDriver driver(window);
-    driver.query(QString::fromUtf8(argv[3]));
-    if (mode == "session") {
-        driver.open_song(0);
-        return 0;
-    }
-    const long rest = status_kib("VmRSS:");
-    driver.open_song(argc > 4 ? std::stoi(argv[4]) : 0);
-    std::printf("%ld %ld\n", rest, status_kib("VmHWM:"));
+    std::printf("%ld\n", status_kib("VmHWM:"));
     return 0;
 }
