@@ -223,8 +223,8 @@ struct Session {
     Session() { window.show(); }
 
     QString address(std::string_view uid) const {
-        return QString::fromStdString("http://" + service.host() + "/personal?uid=" +
-                                      std::string(uid));
+        return QString::fromStdString("http://" + service.host() +
+                                      "/personal?uid=" + std::string(uid));
     }
     // The homepage GET and the avatar GET of a query.
     void raw_query(std::string_view uid) {
@@ -307,8 +307,7 @@ void query_flow(benchmark::State& state, std::string_view uid) {
     state.counters["rows"] = shared.driver.song_rows();
 }
 
-void song_flow(benchmark::State& state, std::string_view uid, int row,
-               const std::string& shareid) {
+void song_flow(benchmark::State& state, std::string_view uid, int row, const std::string& shareid) {
     Session& shared = session();
     shared.driver.query(shared.address(uid));
     side_by_side(

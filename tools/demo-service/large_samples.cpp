@@ -62,9 +62,8 @@ SampleComment listener_comment(std::string content) {
 SampleSong song_with_many_comments(std::string_view uid) {
     SampleSong song = numbered_song(uid, 1);
     for (int i = 0; i < kManyComments; ++i) {
-        song.comments.push_back(
-            listener_comment(std::string(kCommentTexts[static_cast<std::size_t>(i) %
-                                                       kCommentTexts.size()])));
+        song.comments.push_back(listener_comment(
+            std::string(kCommentTexts[static_cast<std::size_t>(i) % kCommentTexts.size()])));
     }
     return song;
 }
