@@ -69,9 +69,6 @@ private:
 // has one candidate to look up. Deleting tag after tag instead would read the
 // whole answer once per distinct tag, and an answer may hold thousands of them.
 Text delete_tags(std::string_view text, const TagSet& tags) {
-    if (tags.empty()) {
-        return Text(text);
-    }
     Text result;
     std::ptrdiff_t kept_from = 1; // positions are 1-based, as find_text gives them
     std::ptrdiff_t search_from = 1;
@@ -105,35 +102,66 @@ Text delete_tags(std::string_view text, const TagSet& tags) {
     return result;
 }
 
-} // namespace
-
-Text clean_song_text(Text text) {
+// Every match is found in the text as it came in: a match that started inside
+// a word ("them") rebuilds a tag the text does not hold, which stays.
+TagSet emoticon_tags(std::string_view text) {
     RegexObject emoticons;
     emoticons.run(kEmoticonPattern, text, kPatternOptions);
-    // Every match was found in the text as it came in: a match that started
-    // inside a word ("them") rebuilds a tag the text does not hold, which stays.
     TagSet tags;
     for (int match = 1; match <= emoticons.match_count(); ++match) {
         tags.add(Text(kEmoticonTagStart) + emoticons.submatch_text(match, 1) +
                  Text(kEmoticonTagEnd));
     }
-    // Only a backslash that begins an escape can begin an escaped line break:
-    // the letter n after an escaped backslash is text.
-    return without_escaped_line_breaks(delete_tags(text, tags));
+    return tags;
 }
 
-void fill_comment_list(QTableWidget& list, std::string_view song_json) {
+} // namespace
+
+// Each step lets the text before it go, so a large answer is held twice at most.
+Text clean_song_text(Text text) {
+    const TagSet tags = emoticon_tags(text);
+    if (!tags.empty()) {
+        text = delete_tags(text, tags);
+    }
+    // Only a backslash that begins an escape can begin an escaped line break:
+    // the letter n after an escaped backslash is text.
+    return without_escaped_line_breaks(text);
+}
+
+std::vector<CommentRow> read_comments(std::string_view song_json) {
     RegexObject comments;
     comments.run(kCommentPattern, song_json, kPatternOptions);
-    if (comments.match_count() == 0) {
+    std::vector<CommentRow> rows;
+    rows.reserve(static_cast<std::size_t>(comments.match_count()));
+    for (int match = 1; match <= comments.match_count(); ++match) {
+        rows.push_back(CommentRow{
+            display_text(shown_json_text(comments.submatch_text(match, kNicknameGroup))),
+            display_text(shown_json_text(comments.submatch_text(match, kCommentTextGroup)))});
+    }
+    return rows;
+}
+
+// One insertion for all rows, and no repainting until they are in: row by
+// row, the list would lay itself out again after each one.
+void show_comments(QTableWidget& list, const std::vector<CommentRow>& comments) {
+    if (comments.empty()) {
         append_row(list, {}, QString::fromUtf8(kNoCommentHint));
         return;
     }
-    for (int match = 1; match <= comments.match_count(); ++match) {
-        append_row(list,
-                   display_text(shown_json_text(comments.submatch_text(match, kNicknameGroup))),
-                   display_text(shown_json_text(comments.submatch_text(match, kCommentTextGroup))));
+    const bool updates_were_enabled = list.updatesEnabled();
+    list.setUpdatesEnabled(false);
+    int row = list.rowCount();
+    list.setRowCount(row + static_cast<int>(comments.size()));
+    for (const CommentRow& comment : comments) {
+        list.setItem(row, kCommenterColumn, new QTableWidgetItem(comment.commenter));
+        list.setItem(row, kCommentColumn, new QTableWidgetItem(comment.comment));
+        ++row;
     }
+    list.setUpdatesEnabled(updates_were_enabled);
+}
+
+void fill_comment_list(QTableWidget& list, std::string_view song_json) {
+    show_comments(list, read_comments(song_json));
 }
 
 } // namespace velluno

@@ -2,7 +2,10 @@
 
 #include "text/text_types.h"
 
+#include <QString>
+
 #include <string_view>
+#include <vector>
 
 class QTableWidget;
 
@@ -13,8 +16,20 @@ namespace velluno {
 // it afterwards shows plain text.
 Text clean_song_text(Text text);
 
-// Appends one row per listener comment found in `song_json` (nickname, text),
-// or the no-comment row when there is none.
+// One listener comment as its row shows it.
+struct CommentRow {
+    QString commenter;
+    QString comment;
+};
+
+// The listener comments found in `song_json`, in order, ready for the
+// screen. Reading them needs no window, so it may run off the window thread.
+std::vector<CommentRow> read_comments(std::string_view song_json);
+
+// Appends one row per comment, or the no-comment row when there is none.
+void show_comments(QTableWidget& list, const std::vector<CommentRow>& comments);
+
+// Both steps at once, for a list filled on the window thread.
 void fill_comment_list(QTableWidget& list, std::string_view song_json);
 
 } // namespace velluno

@@ -52,7 +52,7 @@ HomepageFetch fetch_homepage(const ServiceHosts& hosts, std::string_view address
                              std::stop_token cancel) {
     UnwrappedAnswer unwrapped = request_page(hosts, kFirstPage, address, cancel);
     HomepageFetch fetched;
-    fetched.page = read_song_page(unwrapped.json);
+    fetched.page = read_song_page(unwrapped.json, hosts);
     fetched.trouble = std::move(unwrapped.trouble);
     const Text avatar = avatar_url(unwrapped.json);
     if (!avatar.empty()) {
@@ -67,7 +67,7 @@ HomepageFetch fetch_homepage(const ServiceHosts& hosts, std::string_view address
 PageFetch fetch_later_page(const ServiceHosts& hosts, int page, std::string_view address,
                            std::stop_token cancel) {
     UnwrappedAnswer unwrapped = request_page(hosts, page, address, cancel);
-    return PageFetch{read_song_page(unwrapped.json), std::move(unwrapped.trouble)};
+    return PageFetch{read_song_page(unwrapped.json, hosts), std::move(unwrapped.trouble)};
 }
 
 } // namespace velluno

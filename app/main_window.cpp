@@ -97,7 +97,7 @@ void MainWindow::show_homepage(const HomepageFetch& fetched) {
     show_picture(m_controls.avatar, fetched.avatar);
     m_profile_json = fetched.answer;
     m_controls.profile_card->setText(label_text(display_text(profile_card_text(m_profile_json))));
-    show_first_page(*m_controls.song_list, fetched.page, m_hosts);
+    show_first_page(*m_controls.song_list, fetched.page);
     StatusLine& status = *m_controls.status_line;
     if (fetched.trouble) {
         status.set_message(StatusSource::song_list,
@@ -161,7 +161,7 @@ void MainWindow::act_on_current_row() {
 
 void MainWindow::show_next_page(const PageFetch& fetched, int page) {
     m_requested_page = kNoPage;
-    show_later_page(*m_controls.song_list, fetched.page, m_hosts);
+    show_later_page(*m_controls.song_list, fetched.page);
     if (fetched.trouble) {
         m_controls.status_line->set_message(StatusSource::song_list,
                                             trouble_text(page_subject(page), *fetched.trouble));

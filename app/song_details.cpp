@@ -38,11 +38,16 @@ Text cover_url(std::string_view song_json) {
 }
 
 void show_song_details(InfoWindow& window, std::string_view song_json, const Bytes& cover) {
+    show_song_details(window, song_json, read_comments(song_json), cover);
+}
+
+void show_song_details(InfoWindow& window, std::string_view song_json,
+                       const std::vector<CommentRow>& comments, const Bytes& cover) {
     show_field(*window.name_label(), kSongNamePrefix, song_json, kSongNameStart);
     show_field(*window.introduction_label(), kIntroductionPrefix, song_json, kIntroductionStart);
     show_picture(window.cover_box(), cover);
     window.comment_list()->setRowCount(0);
-    fill_comment_list(*window.comment_list(), song_json);
+    show_comments(*window.comment_list(), comments);
 }
 
 } // namespace velluno

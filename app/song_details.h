@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/comment_list.h"
 #include "text/text_types.h"
 
 #include <string_view>
+#include <vector>
 
 namespace velluno {
 
@@ -16,5 +18,9 @@ Text cover_url(std::string_view song_json);
 // The cover comes as its picture's bytes, which may be empty (no picture)
 // until it is downloaded.
 void show_song_details(InfoWindow& window, std::string_view song_json, const Bytes& cover);
+
+// The same with the comments already read from the answer.
+void show_song_details(InfoWindow& window, std::string_view song_json,
+                       const std::vector<CommentRow>& comments, const Bytes& cover);
 
 } // namespace velluno

@@ -143,13 +143,13 @@ void SongFeatures::load_song() {
         [hosts = m_hosts, shareid = m_shareid](std::stop_token cancel) {
             return fetch_song(hosts, shareid, std::move(cancel));
         },
-        [this](const SongFetch& fetched) { show_details(fetched); });
+        [this](SongFetch fetched) { show_details(std::move(fetched)); });
 }
 
-void SongFeatures::show_details(const SongFetch& fetched) {
-    m_song_json = fetched.song_json;
+void SongFeatures::show_details(SongFetch fetched) {
+    m_song_json = std::move(fetched.song_json);
     if (!m_info_window.isNull()) {
-        show_song_details(*m_info_window, m_song_json, {});
+        show_song_details(*m_info_window, m_song_json, fetched.comments, {});
     }
     if (fetched.trouble) {
         m_status_line->set_message(StatusSource::song,

@@ -54,7 +54,7 @@ private:
     void create_info_window();
     void place_info_window();
     void load_song();
-    void show_details(const SongFetch& fetched);
+    void show_details(SongFetch fetched);
     void show_cover(const CoverFetch& fetched);
     // Esc, or the info window closing (`window_gone`), while the song loads.
     void cancel_loading(bool window_gone);

@@ -25,6 +25,25 @@ int SongListView::append_row() {
     return row;
 }
 
+// One insertion for all rows, and no repainting until they are in: row by
+// row, the list would lay itself out again after each one.
+void SongListView::append_rows(const std::vector<QStringList>& rows) {
+    if (rows.empty()) {
+        return;
+    }
+    const bool updates_were_enabled = updatesEnabled();
+    setUpdatesEnabled(false);
+    int row = rowCount();
+    setRowCount(row + static_cast<int>(rows.size()));
+    for (const QStringList& cells : rows) {
+        for (qsizetype column = 0; column < cells.size(); ++column) {
+            setItem(row, static_cast<int>(column), new QTableWidgetItem(cells[column]));
+        }
+        ++row;
+    }
+    setUpdatesEnabled(updates_were_enabled);
+}
+
 void SongListView::set_cell(int row, int column, const Text& text) {
     setItem(row, column, new QTableWidgetItem(display_text(text)));
 }

@@ -2,7 +2,10 @@
 
 #include "text/text_types.h"
 
+#include <QStringList>
 #include <QTableWidget>
+
+#include <vector>
 
 namespace velluno {
 
@@ -20,6 +23,9 @@ public:
 
     // Appends an empty row and gives its 0-based index.
     int append_row();
+    // Appends one row per entry, each holding its texts from the first column
+    // on, as shown; thousands of rows cost about as much as one row each.
+    void append_rows(const std::vector<QStringList>& rows);
     void set_cell(int row, int column, const Text& text);
     // Empty text for a row or column that does not exist.
     Text cell_text(int row, int column) const;

@@ -8,15 +8,28 @@
 
 namespace velluno {
 
+namespace {
+
+std::string_view text_view(const Bytes& bytes) {
+    return up_to_first_zero(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+} // namespace
+
+// A large answer is held in each of its forms once at most: each one is let
+// go as soon as the next one is made.
 SongFetch fetch_song(const ServiceHosts& hosts, std::string_view shareid, std::stop_token cancel) {
-    const ExchangeOutcome<Bytes> outcome =
+    ExchangeOutcome<Bytes> outcome =
         web_request_outcome(song_detail_url(hosts, shareid), {}, std::move(cancel));
-    const Text answer = utf8_to_local(text_from_bytes(outcome.answer));
+    Text answer = utf8_to_local(text_view(outcome.answer));
+    Bytes().swap(outcome.answer);
     SongFetch fetched;
     fetched.trouble = trouble_of(outcome, [&answer] { return check_song_answer(answer); });
     // The fields' markers would still find values in an answer that failed its check.
     if (!fetched.trouble) {
-        fetched.song_json = clean_song_text(answer);
+        fetched.song_json = clean_song_text(std::move(answer));
+        fetched.comments = read_comments(fetched.song_json);
     }
     return fetched;
 }

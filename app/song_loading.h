@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/answer_checks.h"
+#include "app/comment_list.h"
 #include "net/service_hosts.h"
 #include "text/text_types.h"
 
 #include <optional>
 #include <stop_token>
 #include <string_view>
+#include <vector>
 
 namespace velluno {
 
@@ -14,10 +16,12 @@ namespace velluno {
 // worker thread; a stop requested on `cancel` abandons them.
 
 // The song-detail answer in local text, cleaned of emoticon tags and escaped
-// line breaks but never unwrapped; empty when the exchange failed or the
-// answer is of no use.
+// line breaks but never unwrapped, empty when the exchange failed or the
+// answer is of no use; and the comments read from it, so that the window
+// thread only shows them.
 struct SongFetch {
     Text song_json;
+    std::vector<CommentRow> comments;
     std::optional<Trouble> trouble;
 };
 

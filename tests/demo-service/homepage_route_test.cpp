@@ -2,6 +2,8 @@
 #include "text/charset.h"
 #include "text/json_document.h"
 #include "text/text_between.h"
+#include "tools/demo-service/large_samples.h"
+#include "tools/demo-service/sample_lookup.h"
 
 #include <string>
 #include <vector>
@@ -85,6 +87,24 @@ TEST_F(HomepageRouteTest, PagesHoldTheSongsInOrder) {
                 EXPECT_EQ(document.get_property(element + ".shareid"), songs[k]->shareid);
             }
         }
+    }
+}
+
+// A large singer answers every song on the first page and none on the next,
+// and each of its songs has a detail answer.
+TEST_F(HomepageRouteTest, LargeSingersAnswerAllSongsOnTheFirstPage) {
+    for (const std::string_view uid : {kThousandSongsUid, kTenThousandSongsUid}) {
+        SCOPED_TRACE(uid);
+        const SampleSinger& singer = *large_singer(uid);
+        JsonDocument first;
+        ASSERT_TRUE(first.parse(unwrapped_homepage(body_of(homepage_path(uid, 1)))));
+        ASSERT_EQ(first.get_member_count("data.ugclist"), std::ssize(singer.songs));
+        const std::string last = "data.ugclist[" + std::to_string(singer.songs.size() - 1) + "]";
+        EXPECT_EQ(first.get_property(last + ".shareid"), singer.songs.back().shareid);
+        JsonDocument second;
+        ASSERT_TRUE(second.parse(unwrapped_homepage(body_of(homepage_path(uid, 2)))));
+        EXPECT_EQ(second.get_member_count("data.ugclist"), 0);
+        EXPECT_EQ(find_song(singer.songs.back().shareid)->song, &singer.songs.back());
     }
 }
 

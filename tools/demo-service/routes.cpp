@@ -7,6 +7,7 @@
 #include "tools/demo-service/share_page.h"
 #include "tools/demo-service/song_detail_answer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <httplib.h>
 
@@ -66,8 +67,11 @@ int positive_param(const Request& request, const char* key, int fallback) {
 
 void answer_homepage(const Request& request, Response& response, const ServiceState& state) {
     const std::optional<SingerEntry> singer = find_singer(request.get_param_value(kUidKey));
-    const PageRequest page{positive_param(request, kPageKey, kFirstPage),
-                           positive_param(request, kPageSizeKey, kDefaultPageSize)};
+    PageRequest page{positive_param(request, kPageKey, kFirstPage),
+                     positive_param(request, kPageSizeKey, kDefaultPageSize)};
+    if (singer && singer->singer->whole_list_on_first_page) {
+        page.size = std::max(page.size, static_cast<int>(singer->singer->songs.size()));
+    }
     response.set_content(
         singer ? homepage_answer(*singer, page, state.host) : unknown_singer_answer(), kJsonpType);
 }

@@ -31,6 +31,9 @@ struct SampleSinger {
     int followers = 0;
     int following = 0;
     std::vector<SampleSong> songs;
+    // Every song on the first page of the homepage answer, whatever page size
+    // the request asks for.
+    bool whole_list_on_first_page = false;
 };
 
 // Singers with 19, 9, 8, 3 and 0 songs, in this order.

@@ -1,0 +1,433 @@
+// The program's flows end to end: the real windows, offscreen, against the
+// stand-in service run as a process of its own on loopback. Each flow is
+// timed next to raw libcurl doing the same GETs (one kept handle) in the same
+// run, the two in alternating order; the counters are medians in ms and their
+// ratio. Start-up and peak memory are read from separate processes: the
+// program's start-up (velluno_start_probe) against a bare Qt Widgets program.
+
+#include "app/main_window.h"
+#include "bench/window_driver.h"
+#include "net/service_endpoints.h"
+#include "net/service_hosts.h"
+#include "text/now_millis.h"
+#include "tools/demo-service/large_samples.h"
+#include "tools/demo-service/sample_singers.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <netinet/in.h>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace velluno::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFlowRounds = 40;
+constexpr int kLargeRounds = 6;
+constexpr int kStartRounds = 10;
+constexpr std::string_view kEightSongsUid = "c29d07f4a1e6b853";
+constexpr std::string_view kAvatarStart = "\"head_img_url\":\"";
+constexpr std::string_view kCoverStart = "\"cover\":\"";
+constexpr int kLargeAnswerRow = 1; // the large singer's second song
+
+double millis_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double cpu_millis() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::nth_element(values.begin(), values.begin() + std::ssize(values) / 2, values.end());
+    return values[values.size() / 2];
+}
+
+std::string value_after(const std::string& text, std::string_view start) {
+    const std::size_t from = text.find(start);
+    if (from == std::string::npos) {
+        return {};
+    }
+    const std::size_t begin = from + start.size();
+    return text.substr(begin, text.find('"', begin) - begin);
+}
+
+// A port nobody listens on at the moment it is asked for.
+int free_port() {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    ::bind(socket, generic, size);
+    ::getsockname(socket, generic, &size);
+    ::close(socket);
+    return ntohs(address.sin_port);
+}
+
+struct Finished {
+    double wall_ms = 0;
+    std::string output;
+};
+
+// Standard output goes to `output`, or nowhere when it is -1.
+pid_t spawn(const std::vector<std::string>& arguments, int output = -1) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t pid = -1;
+    posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Runs a program to its end; the programs measured print their own peak
+// memory, since the peak that wait4 reports also counts this process, whose
+// memory the child shares until it starts its program.
+Finished run_to_end(const std::vector<std::string>& arguments) {
+    int pipe_ends[2] = {-1, -1};
+    ::pipe(pipe_ends);
+    Finished finished;
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = spawn(arguments, pipe_ends[1]);
+    ::close(pipe_ends[1]);
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
+        finished.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipe_ends[0]);
+    ::waitpid(pid, nullptr, 0);
+    finished.wall_ms = millis_since(start);
+    return finished;
+}
+
+// The first number a program printed, in KiB, as MiB.
+double printed_mib(const std::string& output, int position = 0) {
+    long values[2] = {0, 0};
+    std::sscanf(output.c_str(), "%ld %ld", &values[0], &values[1]);
+    constexpr double kKibPerMib = 1024;
+    return static_cast<double>(values[position]) / kKibPerMib;
+}
+
+// The stand-in service, started as its own process so that its work and
+// memory are not counted as the program's.
+class ServiceProcess final {
+public:
+    ServiceProcess()
+        : m_port(free_port()),
+          m_pid(spawn({VELLUNO_DEMO_SERVICE_PATH, "--port", std::to_string(m_port)})) {
+        while (!answers()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~ServiceProcess() {
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    ServiceProcess(const ServiceProcess&) = delete;
+    ServiceProcess& operator=(const ServiceProcess&) = delete;
+
+    std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
+    ServiceHosts hosts() const { return ServiceHosts{host(), host()}; }
+
+private:
+    bool answers() const {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(m_port));
+        const bool connected =
+            ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(socket);
+        return connected;
+    }
+
+    int m_port;
+    pid_t m_pid;
+};
+
+// Raw libcurl: one handle kept for every GET, so connections are reused as
+// the program reuses them.
+class RawClient final {
+public:
+    RawClient() : m_handle(curl_easy_init()) {
+        curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &RawClient::write);
+        curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, &m_body);
+        curl_easy_setopt(m_handle, CURLOPT_ACCEPT_ENCODING, "");
+    }
+    ~RawClient() { curl_easy_cleanup(m_handle); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    const std::string& get(const std::string& url) {
+        m_body.clear();
+        curl_easy_setopt(m_handle, CURLOPT_URL, url.c_str());
+        curl_easy_perform(m_handle);
+        return m_body;
+    }
+
+private:
+    static std::size_t write(char* data, std::size_t, std::size_t size, void* body) {
+        static_cast<std::string*>(body)->append(data, size);
+        return size;
+    }
+
+    CURL* m_handle;
+    std::string m_body;
+};
+
+// What every benchmark shares: the service, the main window and raw libcurl.
+struct Session {
+    ServiceProcess service;
+    MainWindow window{service.hosts()};
+    WindowDriver driver{window};
+    RawClient raw;
+
+    Session() { window.show(); }
+
+    QString address(std::string_view uid) const {
+        return QString::fromStdString("http://" + service.host() +
+                                      "/personal?uid=" + std::string(uid));
+    }
+    // The homepage GET and the avatar GET of a query.
+    void raw_query(std::string_view uid) {
+        const std::string answer =
+            raw.get(homepage_page_url(service.hosts(), 1, uid, now_millis_text()));
+        raw.get(value_after(answer, kAvatarStart));
+    }
+    // The detail GET and the cover GET of a song's opening.
+    void raw_song(std::string_view shareid) {
+        const std::string answer = raw.get(song_detail_url(service.hosts(), shareid));
+        raw.get(value_after(answer, kCoverStart));
+    }
+};
+
+std::unique_ptr<Session>& session_slot() {
+    static std::unique_ptr<Session> slot;
+    return slot;
+}
+
+Session& session() {
+    std::unique_ptr<Session>& slot = session_slot();
+    if (!slot) {
+        slot = std::make_unique<Session>();
+    }
+    return *slot;
+}
+
+std::string first_shareid(std::string_view uid) {
+    for (const demo::SampleSinger& singer : demo::sample_singers()) {
+        if (singer.uid == uid) {
+            return singer.songs.front().shareid;
+        }
+    }
+    return demo::large_singer(uid)->songs.front().shareid;
+}
+
+// Runs the program's flow and raw libcurl's in turns, first one then the
+// other leading, and reports both medians and their ratio.
+void side_by_side(benchmark::State& state, const std::function<void()>& program,
+                  const std::function<void()>& raw) {
+    std::vector<double> program_ms;
+    std::vector<double> raw_ms;
+    std::vector<double> program_cpu;
+    std::vector<double> raw_cpu;
+    const auto timed = [](const std::function<void()>& flow, std::vector<double>& wall,
+                          std::vector<double>& cpu) {
+        const double cpu_start = cpu_millis();
+        const Clock::time_point start = Clock::now();
+        flow();
+        wall.push_back(millis_since(start));
+        cpu.push_back(cpu_millis() - cpu_start);
+    };
+    program();
+    raw();
+    bool program_first = true;
+    for (auto _ : state) {
+        if (program_first) {
+            timed(program, program_ms, program_cpu);
+            timed(raw, raw_ms, raw_cpu);
+        } else {
+            timed(raw, raw_ms, raw_cpu);
+            timed(program, program_ms, program_cpu);
+        }
+        program_first = !program_first;
+    }
+    const double program_median = median(program_ms);
+    const double raw_median = median(raw_ms);
+    state.counters["program_ms"] = program_median;
+    state.counters["raw_ms"] = raw_median;
+    state.counters["ratio"] = raw_median > 0 ? program_median / raw_median : 0;
+    state.counters["program_cpu_ms"] = median(program_cpu);
+    state.counters["raw_cpu_ms"] = median(raw_cpu);
+}
+
+void query_flow(benchmark::State& state, std::string_view uid) {
+    Session& shared = session();
+    const QString address = shared.address(uid);
+    side_by_side(
+        state, [&] { shared.driver.query(address); }, [&] { shared.raw_query(uid); });
+    state.counters["rows"] = shared.driver.song_rows();
+}
+
+void song_flow(benchmark::State& state, std::string_view uid, int row, const std::string& shareid) {
+    Session& shared = session();
+    shared.driver.query(shared.address(uid));
+    side_by_side(
+        state, [&] { shared.driver.open_song(row); }, [&] { shared.raw_song(shareid); });
+    state.counters["comment_rows"] = shared.driver.comment_rows();
+}
+
+void query(benchmark::State& state) {
+    query_flow(state, kEightSongsUid);
+}
+BENCHMARK(query)->Iterations(kFlowRounds)->Unit(benchmark::kMillisecond);
+
+void song_open(benchmark::State& state) {
+    song_flow(state, kEightSongsUid, 0, first_shareid(kEightSongsUid));
+}
+BENCHMARK(song_open)->Iterations(kFlowRounds)->Unit(benchmark::kMillisecond);
+
+void poll_tick(benchmark::State& state) {
+    Session& shared = session();
+    shared.driver.query(shared.address(kEightSongsUid));
+    shared.driver.open_song(0);
+    const std::string url = song_detail_url(shared.service.hosts(), first_shareid(kEightSongsUid));
+    side_by_side(
+        state, [&] { shared.driver.poll_tick(); }, [&] { shared.raw.get(url); });
+}
+BENCHMARK(poll_tick)->Iterations(kFlowRounds)->Unit(benchmark::kMillisecond);
+
+void query_1000_songs(benchmark::State& state) {
+    query_flow(state, demo::kThousandSongsUid);
+}
+BENCHMARK(query_1000_songs)->Iterations(kLargeRounds)->Unit(benchmark::kMillisecond);
+
+void query_10000_songs(benchmark::State& state) {
+    query_flow(state, demo::kTenThousandSongsUid);
+}
+BENCHMARK(query_10000_songs)->Iterations(kLargeRounds)->Unit(benchmark::kMillisecond);
+
+void song_open_50000_comments(benchmark::State& state) {
+    song_flow(state, demo::kLargeThreadsUid, 0, first_shareid(demo::kLargeThreadsUid));
+}
+BENCHMARK(song_open_50000_comments)->Iterations(kLargeRounds)->Unit(benchmark::kMillisecond);
+
+// Start to painted to quit, of the program's window and of a bare QWidget, in turns.
+void cold_start(benchmark::State& state) {
+    std::vector<double> program_ms;
+    std::vector<double> bare_ms;
+    std::vector<double> program_mib;
+    std::vector<double> bare_mib;
+    const auto run = [](const std::vector<std::string>& command, std::vector<double>& wall,
+                        std::vector<double>& peak) {
+        const Finished finished = run_to_end(command);
+        wall.push_back(finished.wall_ms);
+        peak.push_back(printed_mib(finished.output));
+    };
+    bool program_first = true;
+    for (auto _ : state) {
+        if (program_first) {
+            run({VELLUNO_START_PROBE_PATH, "start"}, program_ms, program_mib);
+            run({VELLUNO_BARE_QT_PATH}, bare_ms, bare_mib);
+        } else {
+            run({VELLUNO_BARE_QT_PATH}, bare_ms, bare_mib);
+            run({VELLUNO_START_PROBE_PATH, "start"}, program_ms, program_mib);
+        }
+        program_first = !program_first;
+    }
+    state.counters["program_ms"] = median(program_ms);
+    state.counters["bare_qt_ms"] = median(bare_ms);
+    state.counters["ratio"] = median(program_ms) / median(bare_ms);
+    state.counters["program_peak_mib"] = median(program_mib);
+    state.counters["bare_qt_peak_mib"] = median(bare_mib);
+}
+BENCHMARK(cold_start)->Iterations(kStartRounds)->Unit(benchmark::kMillisecond);
+
+// Peak memory of a whole session (start, a query, a song opened) over a bare
+// Qt program's; and what opening the song with the 32 MiB answer adds to the
+// memory the program held at rest before it.
+void peak_memory(benchmark::State& state) {
+    const ServiceProcess service;
+    const std::string address = "http://" + service.host() + "/personal?uid=";
+    Finished session_run;
+    Finished bare_run;
+    Finished large_run;
+    for (auto _ : state) {
+        session_run = run_to_end({VELLUNO_START_PROBE_PATH, "session", service.host(),
+                                  address + std::string(kEightSongsUid)});
+        bare_run = run_to_end({VELLUNO_BARE_QT_PATH});
+        large_run = run_to_end({VELLUNO_START_PROBE_PATH, "large", service.host(),
+                                address + std::string(demo::kLargeThreadsUid),
+                                std::to_string(kLargeAnswerRow)});
+    }
+    const double rest = printed_mib(large_run.output, 0);
+    const double peak = printed_mib(large_run.output, 1);
+    constexpr double kAnswerMib = static_cast<double>(demo::kLargeAnswerBytes) / (1 << 20);
+    state.counters["session_peak_mib"] = printed_mib(session_run.output);
+    state.counters["bare_qt_peak_mib"] = printed_mib(bare_run.output);
+    state.counters["session_over_bare_mib"] =
+        printed_mib(session_run.output) - printed_mib(bare_run.output);
+    state.counters["large_rest_mib"] = rest;
+    state.counters["large_peak_mib"] = peak;
+    state.counters["large_growth_per_answer"] = (peak - rest) / kAnswerMib;
+}
+BENCHMARK(peak_memory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// The windows must go before the application does.
+void end_session() {
+    session_slot().reset();
+}
+
+} // namespace velluno::bench
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    velluno::bench::end_session();
+    benchmark::Shutdown();
+    return 0;
+}
