@@ -4,6 +4,7 @@
 // by 0x1E.
 
 #include "fuzz/fuzz_input.h"
+#include "text/charset.h"
 #include "text/regex_object.h"
 
 #include <algorithm>
@@ -21,8 +22,11 @@ velluno::RegexOptions options_of(std::uint8_t flags) {
 }
 
 // A piece handed out with its position must stand there in the subject.
+// Pieces come back as local text decoded and encoded anew, so in a subject
+// that is not valid local text a bad byte reads as U+FFFD in the piece; the
+// check holds for valid subjects only.
 void check_piece(const velluno::Text& subject, const velluno::Text& piece, int position) {
-    if (position < 0) {
+    if (position < 0 || velluno::utf8_to_local(velluno::local_to_utf8(subject)) != subject) {
         return;
     }
     if (subject.compare(static_cast<std::size_t>(position), piece.size(), piece) != 0) {
