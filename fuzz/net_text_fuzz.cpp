@@ -35,15 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string_view line : velluno::split_text(raw_headers, kLineBreak)) {
         static_cast<void>(velluno::header_value(line));
     }
-    // split_text with an empty separator never ends (it finds the empty
-    // separator again where it stands); the program only splits at "\r\n" and
-    // "; ", so the target leaves that case out until the helper refuses it.
-    if (!separator.empty()) {
-        for (const std::string_view piece : velluno::split_text(raw_headers, separator)) {
-            static_cast<void>(velluno::trim_spaces(piece));
-            static_cast<void>(velluno::remove_spaces(piece));
-            static_cast<void>(velluno::starts_with_ignoring_case(piece, separator));
-        }
+    for (const std::string_view piece : velluno::split_text(raw_headers, separator)) {
+        static_cast<void>(velluno::trim_spaces(piece));
+        static_cast<void>(velluno::remove_spaces(piece));
+        static_cast<void>(velluno::starts_with_ignoring_case(piece, separator));
     }
     const std::size_t found = velluno::find_ignoring_case(raw_headers, separator);
     if (found != std::string_view::npos && found + separator.size() > raw_headers.size()) {

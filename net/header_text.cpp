@@ -67,6 +67,13 @@ Text remove_spaces(std::string_view text) {
 
 std::vector<std::string_view> split_text(std::string_view text, std::string_view separator) {
     std::vector<std::string_view> pieces;
+    // An empty separator stands everywhere and would never move the search on.
+    if (separator.empty()) {
+        if (!text.empty()) {
+            pieces.push_back(text);
+        }
+        return pieces;
+    }
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find(separator, start);

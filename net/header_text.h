@@ -28,7 +28,8 @@ Text trim_spaces(std::string_view text);
 Text remove_spaces(std::string_view text);
 
 // The pieces between separators; empty pieces between separators are kept,
-// a trailing empty piece is not, and empty text has no pieces.
+// a trailing empty piece is not, and empty text has no pieces. An empty
+// separator splits nothing: the text is its one piece.
 std::vector<std::string_view> split_text(std::string_view text, std::string_view separator);
 
 } // namespace velluno
