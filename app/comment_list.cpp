@@ -1,12 +1,13 @@
 #include "app/comment_list.h"
 
-#include "app/display_text.h"
 #include "text/gbk_scan.h"
 #include "text/json_string_unescape.h"
 #include "text/regex_object.h"
 
 #include <QTableWidget>
 
+#include <algorithm>
+#include <string>
 #include <unordered_set>
 
 namespace velluno {
@@ -103,16 +104,32 @@ Text delete_tags(std::string_view text, const TagSet& tags) {
 }
 
 // Every match is found in the text as it came in: a match that started inside
-// a word ("them") rebuilds a tag the text does not hold, which stays.
+// a word ("them") rebuilds a tag the text does not hold, which stays. An
+// answer names few distinct tags many times, so each is converted once.
 TagSet emoticon_tags(std::string_view text) {
     RegexObject emoticons;
     emoticons.run(kEmoticonPattern, text, kPatternOptions);
     TagSet tags;
+    std::unordered_set<std::string_view> seen;
     for (int match = 1; match <= emoticons.match_count(); ++match) {
-        tags.add(Text(kEmoticonTagStart) + emoticons.submatch_text(match, 1) +
-                 Text(kEmoticonTagEnd));
+        if (seen.insert(emoticons.submatch_utf8(match, 1)).second) {
+            tags.add(Text(kEmoticonTagStart) + emoticons.submatch_text(match, 1) +
+                     Text(kEmoticonTagEnd));
+        }
     }
     return tags;
+}
+
+// A comment field as the row shows it, from its raw UTF-8 form as the pattern
+// matched it: escapes resolved, control characters as spaces, so it stays on
+// its line. No byte of a UTF-8 sequence of several bytes is a control
+// character.
+QString shown_field(std::string_view raw_utf8) {
+    std::string text = json_string_unescaped_utf8(raw_utf8);
+    std::replace_if(
+        text.begin(), text.end(),
+        [](char byte) { return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F; }, ' ');
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -134,9 +151,8 @@ std::vector<CommentRow> read_comments(std::string_view song_json) {
     std::vector<CommentRow> rows;
     rows.reserve(static_cast<std::size_t>(comments.match_count()));
     for (int match = 1; match <= comments.match_count(); ++match) {
-        rows.push_back(CommentRow{
-            display_text(shown_json_text(comments.submatch_text(match, kNicknameGroup))),
-            display_text(shown_json_text(comments.submatch_text(match, kCommentTextGroup)))});
+        rows.push_back(CommentRow{shown_field(comments.submatch_utf8(match, kNicknameGroup)),
+                                  shown_field(comments.submatch_utf8(match, kCommentTextGroup))});
     }
     return rows;
 }

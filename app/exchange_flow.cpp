@@ -2,19 +2,24 @@
 
 #include <QMetaObject>
 
-#include <algorithm>
-
 namespace velluno {
 
-ExchangeFlow::ExchangeFlow(QObject* parent) : QObject(parent) {}
+namespace {
+
+// A cancelled exchange keeps its worker until it notices the stop, so a few may
+// run beside the newest one.
+constexpr int kMostWorkers = 8;
+
+} // namespace
+
+ExchangeFlow::ExchangeFlow(QObject* parent) : QObject(parent) {
+    m_workers.setMaxThreadCount(kMostWorkers);
+}
 
 ExchangeFlow::~ExchangeFlow() {
-    for (Worker& worker : m_workers) {
-        worker.thread.request_stop();
-    }
-    // Each worker is joined as the list goes; a result a worker posts meanwhile
-    // is discarded with this object.
-    m_workers.clear();
+    m_newest_stop.request_stop();
+    // A result a worker posts meanwhile is discarded with this object.
+    m_workers.waitForDone();
 }
 
 bool ExchangeFlow::cancel() {
@@ -22,23 +27,20 @@ bool ExchangeFlow::cancel() {
         return false;
     }
     ++m_newest;
-    m_workers.back().thread.request_stop();
+    m_newest_stop.request_stop();
     m_busy.reset();
     return true;
 }
 
 void ExchangeFlow::launch(Job job) {
     cancel();
-    forget_finished_workers();
     const quint64 exchange = ++m_newest;
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::jthread thread([this, exchange, job = std::move(job), done](std::stop_token stop) {
+    m_newest_stop = std::stop_source();
+    m_workers.start([this, exchange, job = std::move(job), stop = m_newest_stop.get_token()] {
         const std::function<void()> apply = job(stop);
         QMetaObject::invokeMethod(
             this, [this, exchange, apply] { deliver(exchange, apply); }, Qt::QueuedConnection);
-        done->store(true);
     });
-    m_workers.push_back(Worker{std::move(thread), std::move(done)});
     if (!m_busy) {
         m_busy.emplace();
     }
@@ -50,10 +52,6 @@ void ExchangeFlow::deliver(quint64 exchange, const std::function<void()>& apply)
     }
     m_busy.reset();
     apply();
-}
-
-void ExchangeFlow::forget_finished_workers() {
-    std::erase_if(m_workers, [](const Worker& worker) { return worker.done->load(); });
 }
 
 } // namespace velluno

@@ -3,29 +3,27 @@
 #include "app/busy_cursor.h"
 
 #include <QObject>
+#include <QThreadPool>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
-#include <thread>
-#include <vector>
 
 namespace velluno {
 
 // One flow of exchanges that a window waits for (the query and its pages, a
-// song's loading, a poll tick): each exchange runs on a worker thread of its
-// own, and its result is applied on the window thread. A new exchange cancels
-// the one running, whose result is then dropped: the newest wins. The busy
-// cursor shows while an exchange runs.
+// song's loading, a poll tick): each exchange runs on a worker thread, and its
+// result is applied on the window thread. A new exchange cancels the one
+// running, whose result is then dropped: the newest wins. The busy cursor
+// shows while an exchange runs.
 class ExchangeFlow final : public QObject {
     Q_OBJECT
 
 public:
     explicit ExchangeFlow(QObject* parent = nullptr);
-    // Cancels every exchange still running and waits for their workers, which
-    // end at once since their exchanges are abandoned.
+    // Cancels the exchange still running and waits for the workers, which end
+    // at once since their exchanges are abandoned.
     ~ExchangeFlow() override;
 
     ExchangeFlow(const ExchangeFlow&) = delete;
@@ -53,16 +51,14 @@ public:
 private:
     using Job = std::function<std::function<void()>(std::stop_token)>;
 
-    struct Worker {
-        std::jthread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-
     void launch(Job job);
     void deliver(quint64 exchange, const std::function<void()>& apply);
-    void forget_finished_workers();
 
-    std::vector<Worker> m_workers;
+    // The workers stay between exchanges, so a poll tick, or the cover after a
+    // song's details, starts no thread, and each worker keeps what it set up
+    // for the exchanges before (its character-set converters).
+    QThreadPool m_workers;
+    std::stop_source m_newest_stop;
     // Numbers the exchanges; only the newest one's result is applied.
     quint64 m_newest = 0;
     std::optional<BusyCursor> m_busy;

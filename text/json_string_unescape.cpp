@@ -3,6 +3,7 @@
 #include "text/charset.h"
 #include "text/gbk_scan.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -154,6 +155,32 @@ private:
     std::string m_pending_utf8;
 };
 
+// The same in UTF-8. Escaped characters take the round trip through the local
+// code page that they take in the local form, so both forms read the same.
+class DecodedUtf8Text final {
+public:
+    void append_text(std::string_view utf8) {
+        flush();
+        m_text += utf8;
+    }
+    void append_character(char32_t character) { append_utf8(m_pending, character); }
+    std::string take() {
+        flush();
+        return std::move(m_text);
+    }
+
+private:
+    void flush() {
+        if (!m_pending.empty()) {
+            m_text += local_to_utf8(utf8_to_local(m_pending));
+            m_pending.clear();
+        }
+    }
+
+    std::string m_text;
+    std::string m_pending;
+};
+
 } // namespace
 
 std::optional<std::string_view> json_string_content(std::string_view text) {
@@ -210,23 +237,59 @@ Text json_string_unescaped(std::string_view content) {
     return decoded.take();
 }
 
+// No byte of a UTF-8 sequence of several bytes is a backslash, so the text
+// between backslashes is copied whole.
+std::string json_string_unescaped_utf8(std::string_view content) {
+    DecodedUtf8Text decoded;
+    std::size_t at = 0;
+    while (at < content.size()) {
+        const std::size_t backslash = std::min(content.find(kBackslash, at), content.size());
+        if (backslash > at) {
+            decoded.append_text(content.substr(at, backslash - at));
+            at = backslash;
+        } else if (at + 1 == content.size()) {
+            decoded.append_text(content.substr(at));
+            ++at;
+        } else if (const std::optional<char> letter = one_letter_escape(content[at + 1])) {
+            decoded.append_text(std::string_view(&*letter, 1));
+            at += 2;
+        } else if (const std::optional<DecodedUnicode> unicode = unicode_escape(content, at)) {
+            decoded.append_character(unicode->character);
+            at += unicode->length;
+        } else {
+            decoded.append_text(content.substr(at, 1));
+            ++at;
+        }
+    }
+    return decoded.take();
+}
+
+// Copies the text between the escaped line breaks whole; only a backslash
+// needs a closer look, and a double-byte character is stepped over at once.
 Text without_escaped_line_breaks(std::string_view text) {
     Text result;
     result.reserve(text.size());
+    std::size_t kept_from = 0;
     std::size_t at = 0;
     while (at < text.size()) {
-        if (text[at] != kBackslash || at + 1 == text.size()) {
-            const std::size_t length = char_length(text, at);
-            result += text.substr(at, length);
-            at += length;
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x80) {
+            at += char_length(text, at);
             continue;
         }
-        const char letter = text[at + 1];
-        if (letter != 'n' && letter != 'N') {
-            result += text.substr(at, 1 + char_length(text, at + 1));
+        if (text[at] != kBackslash || at + 1 == text.size()) {
+            ++at;
+            continue;
         }
-        at += 1 + char_length(text, at + 1);
+        const std::size_t escape_end = at + 1 + char_length(text, at + 1);
+        const char letter = text[at + 1];
+        if (letter == 'n' || letter == 'N') {
+            result.append(text.substr(kept_from, at - kept_from));
+            kept_from = escape_end;
+        }
+        at = escape_end;
     }
+    result.append(text.substr(kept_from));
     return result;
 }
 

@@ -28,6 +28,12 @@ Text json_string_between(std::string_view text, std::string_view left, std::stri
 // anything else, or at the end, stays as written.
 Text json_string_unescaped(std::string_view content);
 
+// The same for local text's content in UTF-8 (as a pattern's group hands it
+// out), with the result in UTF-8: for `content` made by local_to_utf8 it reads
+// as local_to_utf8(json_string_unescaped(utf8_to_local(content))), without
+// converting the content twice.
+std::string json_string_unescaped_utf8(std::string_view content);
+
 // `text` without its escaped line breaks: a backslash and the letter n (in
 // either case) go where the backslash begins an escape, so an escaped
 // backslash followed by the letter n stays whole.

@@ -339,6 +339,15 @@ Text RegexObject::submatch_text(int index, int group, int* position) const {
     return piece(index, group == 0 ? -1 : group, position);
 }
 
+std::string_view RegexObject::submatch_utf8(int index, int group) const {
+    const std::optional<Span> span =
+        m_matches && group != 0 ? m_matches->span(index, group) : std::nullopt;
+    if (!span) {
+        return {};
+    }
+    return std::string_view(m_matches->subject).substr(span->start, span->end - span->start);
+}
+
 int RegexObject::submatch_count() const {
     return match_count() > 0 ? static_cast<int>(m_matches->group_count) : 0;
 }

@@ -53,6 +53,10 @@ public:
     // the subject, or -1 when there is no such match or the group took no part.
     Text match_text(int index, int* position = nullptr) const;
     Text submatch_text(int index, int group, int* position = nullptr) const;
+    // The same group in UTF-8, the form the search read it in, for a caller
+    // that wants UTF-8 and would otherwise convert it twice: empty where
+    // submatch_text is empty. Valid until the next run or this object goes.
+    std::string_view submatch_utf8(int index, int group) const;
     int submatch_count() const;
 
 private:

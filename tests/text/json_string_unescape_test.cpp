@@ -1,6 +1,7 @@
 #include "text/charset.h"
 #include "text/json_string_unescape.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -119,6 +120,37 @@ INSTANTIATE_TEST_SUITE_P(
                     UnescapeCase{"lone_backslash_at_the_end", R"(abc\)", R"(abc\)"},
                     UnescapeCase{"empty", "", ""}),
     case_name<UnescapeCase>);
+
+// The UTF-8 form reads as the local form converted to UTF-8, over the same table.
+TEST_P(JsonStringUnescaped, ReadsTheSameInUtf8) {
+    EXPECT_EQ(json_string_unescaped_utf8(GetParam().content), GetParam().expected);
+    EXPECT_EQ(json_string_unescaped_utf8(GetParam().content),
+              local_to_utf8(json_string_unescaped(utf8_to_local(GetParam().content))));
+}
+
+// Every character of the basic plane escaped, and every two-byte local
+// character after a backslash, read the same in both forms.
+TEST(JsonStringUnescaped, ReadsEveryCharacterTheSameInUtf8) {
+    std::string escaped;
+    for (char32_t character = 1; character < 0x10000; ++character) {
+        constexpr std::size_t kEscapeLength = 7; // \uXXXX and its zero
+        char escape[kEscapeLength] = {};
+        std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(character));
+        escaped += escape;
+    }
+    Text after_backslash;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            after_backslash += '\\';
+            after_backslash += static_cast<char>(lead);
+            after_backslash += static_cast<char>(trail);
+        }
+    }
+    for (const std::string& content : {escaped, local_to_utf8(after_backslash)}) {
+        EXPECT_EQ(json_string_unescaped_utf8(content),
+                  local_to_utf8(json_string_unescaped(utf8_to_local(content))));
+    }
+}
 
 TEST(JsonStringUnescaped, StepsOverDoubleByteCharacters) {
     // The second byte of the first character is no escape of the quote after it.

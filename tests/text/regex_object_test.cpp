@@ -197,6 +197,43 @@ TEST(RegexObject, GivesNothingForNumbersOutOfRange) {
     EXPECT_EQ(regex.submatch_text(1, 0), "") << "group 0 is no capture group";
 }
 
+// Every two-byte character, the four-byte ones of the basic plane, a GBK character whose second
+// byte reads as a backslash, and bytes that are no character: each group reads in UTF-8 as its
+// local text converted to UTF-8.
+TEST(RegexObject, HandsOutGroupsInUtf8AsTheyReadInLocalText) {
+    Text subject = "a\x81\x5C\x81\x30\x81\x30\x95\x32\x82\x36\x80\xFF";
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail != 0x7F) {
+                subject += static_cast<char>(lead);
+                subject += static_cast<char>(trail);
+            }
+        }
+    }
+    for (int first = 0x81; first <= 0x84; ++first) {
+        for (int second = '0'; second <= '9'; ++second) {
+            for (int third = 0x81; third <= 0xFE; ++third) {
+                for (int fourth = '0'; fourth <= '9'; ++fourth) {
+                    subject += {static_cast<char>(first), static_cast<char>(second),
+                                static_cast<char>(third), static_cast<char>(fourth)};
+                }
+            }
+        }
+    }
+    RegexObject regex;
+    ASSERT_TRUE(regex.run("(.)(x)?", subject));
+    ASSERT_GT(regex.match_count(), 70'000);
+    for (int index = 1; index <= regex.match_count(); ++index) {
+        ASSERT_EQ(regex.submatch_utf8(index, 1), local_to_utf8(regex.submatch_text(index, 1)))
+            << "match " << index;
+    }
+    EXPECT_EQ(regex.submatch_utf8(1, 2), "") << "a group that took no part";
+    EXPECT_EQ(regex.submatch_utf8(1, 0), "") << "group 0 is no capture group";
+    EXPECT_EQ(regex.submatch_utf8(0, 1), "");
+    EXPECT_EQ(regex.submatch_utf8(regex.match_count() + 1, 1), "");
+    EXPECT_EQ(RegexObject().submatch_utf8(1, 1), "");
+}
+
 TEST(RegexObject, GivesByteOffsetsInTheLocalSubject) {
     struct Case {
         std::string name;
