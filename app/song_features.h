@@ -52,7 +52,7 @@ public:
 private:
     void open_info_window();
     void create_info_window();
-    void place_info_window();
+    void place_info_window(InfoWindow& window) const;
     void load_song();
     void show_details(const SongFetch& fetched);
     void show_cover(const CoverFetch& fetched);

@@ -47,8 +47,15 @@ bool is_ipv6_character(char c) {
            kIpv6Characters.find(c) != std::string_view::npos;
 }
 
+// Built by appending: GCC 12 misreads `"\"" + std::string(...)` at -O2 as an
+// overlapping copy (-Wrestrict).
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string result;
+    result.reserve(text.size() + 2);
+    result += '"';
+    result += text;
+    result += '"';
+    return result;
 }
 
 std::string message(std::string_view first, std::string_view second = {},

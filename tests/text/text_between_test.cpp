@@ -92,7 +92,9 @@ std::ptrdiff_t find_by_scanning(std::string_view text, std::string_view needle, 
     const auto lower = [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
     };
-    const auto is_lead = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    const auto is_lead = [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80;
+    };
     const auto width_at = [&](std::size_t i) -> std::size_t {
         return is_lead(text[i]) && i + 1 < text.size() ? 2 : 1;
     };
