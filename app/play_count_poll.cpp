@@ -25,8 +25,7 @@ struct PlayCountFetch {
 
 namespace {
 
-constexpr int kPollPeriodMs = 1000;
-constexpr int kStoppedPeriod = 0;
+constexpr std::chrono::milliseconds kStoppedPeriod{0};
 
 constexpr std::string_view kPlayCountStart = "\"play_num\":";
 constexpr std::string_view kPlayCountEnd = ",";
@@ -35,8 +34,9 @@ constexpr auto kCountPrefix = "访问量：";
 // The timer's period, 0 meaning stopped. A new period starts the timer afresh,
 // a full period before its first tick; the period it already has keeps its
 // rhythm, so a second start does not shift the ticks.
-void set_timer_period(QTimer& timer, int period) {
-    const int current = timer.isActive() ? timer.interval() : kStoppedPeriod;
+void set_timer_period(QTimer& timer, std::chrono::milliseconds period) {
+    const std::chrono::milliseconds current =
+        timer.isActive() ? timer.intervalAsDuration() : kStoppedPeriod;
     if (period == current) {
         return;
     }
@@ -81,6 +81,10 @@ PlayCountPoll::PlayCountPoll(const ServiceHosts& hosts, const PlayCountControls&
     connect(m_controls.timer, &QTimer::timeout, this, &PlayCountPoll::poll_once);
 }
 
+void PlayCountPoll::set_period(std::chrono::milliseconds period) {
+    m_period = period;
+}
+
 bool PlayCountPoll::is_waiting() const {
     return m_flow->running();
 }
@@ -99,7 +103,7 @@ void PlayCountPoll::abandon_exchange() {
 }
 
 void PlayCountPoll::start() {
-    set_timer_period(*m_controls.timer, kPollPeriodMs);
+    set_timer_period(*m_controls.timer, m_period);
     m_controls.start_button->setEnabled(false);
     m_controls.stop_button->setEnabled(true);
 }

@@ -2,6 +2,7 @@
 
 #include "app/display_text.h"
 #include "app/main_window.h"
+#include "app/play_count_poll.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -44,6 +45,12 @@ ModalDialogCloser::ModalDialogCloser() {
         }
     });
     m_timer.start(kDialogCheckMillis);
+}
+
+void set_poll_period(QWidget& main_window, std::chrono::milliseconds period) {
+    auto* poll = main_window.findChild<PlayCountPoll*>();
+    QVERIFY2(poll != nullptr, "the window has no play-count poll");
+    poll->set_period(period);
 }
 
 const demo::SampleSinger* singer_with_songs(std::size_t count) {

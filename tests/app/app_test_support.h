@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -56,6 +57,13 @@ public:
 private:
     QTimer m_timer;
 };
+
+// A play-count poll period that shows many ticks in a moment.
+inline constexpr std::chrono::milliseconds kShortPollPeriod{50};
+
+// Makes the play-count poll of `main_window` tick every `period` from its
+// next start.
+void set_poll_period(QWidget& main_window, std::chrono::milliseconds period);
 
 // The first sample singer with exactly `count` songs; nullptr when there is none.
 const demo::SampleSinger* singer_with_songs(std::size_t count);
