@@ -136,11 +136,11 @@ void SongFeatures::place_info_window(InfoWindow& window) const {
 
 // The fields show as soon as the detail answer is in; the cover follows.
 void SongFeatures::load_song() {
-    m_shareid = shareid_of_link(m_hosts, text_from_display(m_song_link->text()));
+    const Text shareid = shareid_of_link(m_hosts, text_from_display(m_song_link->text()));
     m_loading_cover = false;
     m_status_line->set_message(StatusSource::song, text(status_texts::kOpeningSong));
     m_song_flow->start(
-        [hosts = m_hosts, shareid = m_shareid](std::stop_token cancel) {
+        [hosts = m_hosts, shareid](std::stop_token cancel) {
             return fetch_song(hosts, shareid, std::move(cancel));
         },
         [this](const SongFetch& fetched) { show_details(fetched); });
