@@ -3,6 +3,7 @@
 #include "app/answer_checks.h"
 #include "app/display_text.h"
 #include "app/exchange_flow.h"
+#include "app/field_captions.h"
 #include "app/song_link.h"
 #include "app/status_line.h"
 #include "app/status_texts.h"
@@ -29,7 +30,6 @@ constexpr std::chrono::milliseconds kStoppedPeriod{0};
 
 constexpr std::string_view kPlayCountStart = "\"play_num\":";
 constexpr std::string_view kPlayCountEnd = ",";
-constexpr auto kCountPrefix = "访问量：";
 
 // The timer's period, 0 meaning stopped. A new period starts the timer afresh,
 // a full period before its first tick; the period it already has keeps its
@@ -136,7 +136,8 @@ void PlayCountPoll::show_play_count(const PlayCountFetch& fetched) {
                                    trouble_text(play_count_subject(), *fetched.trouble));
         return;
     }
-    m_controls.count_label->setText(QString::fromUtf8(kCountPrefix) + display_text(fetched.count));
+    m_controls.count_label->setText(QString::fromUtf8(field_captions::kPlayCount) +
+                                    display_text(fetched.count));
     m_status_line->clear_message(StatusSource::play_count);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/comment_list.h"
 #include "app/display_text.h"
+#include "app/field_captions.h"
 #include "app/info_window.h"
 #include "app/picture_box.h"
 #include "text/json_string_unescape.h"
@@ -19,9 +20,6 @@ constexpr std::string_view kSongNameStart = "\"song_name\":\"";
 constexpr std::string_view kIntroductionStart = "\"content\":\"";
 constexpr std::string_view kCoverStart = "\"cover\":\"";
 
-constexpr auto kSongNamePrefix = "歌名：";
-constexpr auto kIntroductionPrefix = "介绍：";
-
 // The value runs to its closing quote, also past an escaped quote and comma.
 void show_field(QLabel& label, const char* prefix, std::string_view song_json,
                 std::string_view start) {
@@ -36,8 +34,9 @@ Text cover_url(std::string_view song_json) {
 }
 
 void show_song_details(InfoWindow& window, std::string_view song_json, const Bytes& cover) {
-    show_field(*window.name_label(), kSongNamePrefix, song_json, kSongNameStart);
-    show_field(*window.introduction_label(), kIntroductionPrefix, song_json, kIntroductionStart);
+    show_field(*window.name_label(), field_captions::kSongName, song_json, kSongNameStart);
+    show_field(*window.introduction_label(), field_captions::kIntroduction, song_json,
+               kIntroductionStart);
     show_picture(window.cover_box(), cover);
     window.comment_list()->setRowCount(0);
     fill_comment_list(*window.comment_list(), song_json);
