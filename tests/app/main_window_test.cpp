@@ -170,14 +170,14 @@ private:
     QLabel& avatar() const;
 
     std::unique_ptr<LoopbackService> m_service;
-    std::unique_ptr<ModalDialogCloser> m_dialog_closer;
+    std::unique_ptr<NoticeAnswerer> m_notice_answerer;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void MainWindowTest::initTestCase() {
     m_service = std::make_unique<LoopbackService>();
     QVERIFY2(m_service->running(), "the stand-in service did not start");
-    m_dialog_closer = std::make_unique<ModalDialogCloser>();
+    m_notice_answerer = std::make_unique<NoticeAnswerer>();
 }
 
 void MainWindowTest::init() {
