@@ -21,6 +21,7 @@ test: deps
 	ctest --preset sanitize -j $(JOBS)
 
 screenshots: build
+	cmake --build --preset default -j $(JOBS) --target velluno-screenshot
 	scripts/screenshots build/default
 
 # Release build of bench/ in build/bench, then every benchmark executable.
