@@ -55,6 +55,9 @@ std::optional<AnswerProblem> check_count_answer(std::string_view answer, const T
     return problem;
 }
 
+// The poll needs one number of the detail answer: web_request_decoded
+// converts the body when the answer says it is UTF-8, and one pair of markers
+// finds the count (see homepage_query.cpp for the other two readings).
 PlayCountFetch fetch_play_count(const ServiceHosts& hosts, std::string_view shareid,
                                 std::stop_token cancel) {
     const ExchangeOutcome<Text> outcome =

@@ -8,6 +8,9 @@
 
 namespace velluno {
 
+// The detail answer is read by markers and patterns over the whole text,
+// envelope and all (the homepage's differs, see homepage_query.cpp); a byte
+// that is not UTF-8 shows as U+FFFD instead of emptying the song.
 SongFetch fetch_song(const ServiceHosts& hosts, std::string_view shareid, std::stop_token cancel) {
     const ExchangeOutcome<Bytes> outcome =
         web_request_outcome(song_detail_url(hosts, shareid), {}, std::move(cancel));
