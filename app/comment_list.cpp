@@ -106,7 +106,7 @@ Text delete_tags(std::string_view text, const TagSet& tags) {
 
 } // namespace
 
-Text clean_song_text(Text text) {
+Text clean_song_text(std::string_view text) {
     RegexObject emoticons;
     emoticons.run(kEmoticonPattern, text, kPatternOptions);
     // Every match was found in the text as it came in: a match that started
