@@ -1,7 +1,7 @@
 # The README's commands. Each one first installs whatever Debian packages are missing.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test screenshots bench package fuzz
+.PHONY: all deps build run test lint lint-changed screenshots bench package fuzz
 
 all: build
 
@@ -29,7 +29,20 @@ fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS)
 	fuzz/run-fuzzers build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# clang-tidy (.clang-tidy) and clazy over the sources of the sanitize build;
+# `make lint CHANGED_SINCE=<rev>` checks only the .cpp files changed since <rev>.
+lint: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	scripts/lint build/sanitize $(if $(CHANGED_SINCE),--changed-since $(CHANGED_SINCE))
+
+# What CI checks: the files changed by the commits of the last day and any
+# change not yet committed (all files while the history is younger than a day).
+lint-changed:
+	$(MAKE) lint CHANGED_SINCE=$$(git rev-list -1 --before='24 hours ago' HEAD)
+
 screenshots: build
+	cmake --build --preset default -j $(JOBS) --target velluno-screenshot
 	scripts/screenshots build/default
 
 # Release build of bench/ in build/bench, then every benchmark executable.

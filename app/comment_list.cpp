@@ -33,8 +33,7 @@ constexpr int kNicknameGroup = 2;
 
 constexpr auto kNoCommentHint = "可能还没人评论哦！";
 
-constexpr RegexOptions kPatternOptions{
-    .case_sensitive = false, .multiline = false, .global = true, .expand_quote_marker = true};
+constexpr RegexOptions kPatternOptions{.case_sensitive = false, .multiline = false, .global = true};
 
 constexpr int kCommenterColumn = 0;
 constexpr int kCommentColumn = 1;

@@ -1,12 +1,11 @@
 #include "app/homepage_answer.h"
 
 #include "app/display_text.h"
+#include "app/profile_card_markers.h"
 #include "text/charset.h"
 #include "text/json_string_unescape.h"
 #include "text/regex_object.h"
 #include "text/text_between.h"
-
-#include <array>
 
 namespace velluno {
 
@@ -25,29 +24,6 @@ constexpr std::string_view kEnvelopeRight = ")callback";
 
 constexpr std::string_view kAvatarLeft = "head_img_url\":\"";
 constexpr std::string_view kAvatarRight = "\"";
-
-// The markers fix the layout the service answers in: the nickname before
-// "sCityId", "age" as the first key of its object, "level" between a text
-// value and "levelname". A text value runs to its closing quote and is shown
-// with its escapes resolved; a number is the raw text up to its right marker.
-enum class CardValue { text, number };
-
-struct CardLine {
-    std::string_view label; // UTF-8
-    std::string_view left;
-    std::string_view right;
-    CardValue kind;
-};
-
-constexpr std::array kCardLines{
-    CardLine{"UID:", "kge_uid\":\"", "\"", CardValue::text},
-    CardLine{"昵称:", "\",\"nickname\":\"", "\",\"sCityId\":\"", CardValue::text},
-    CardLine{"年龄:", "{\"age\":", ",", CardValue::number},
-    CardLine{"等级:", "\",\"level\":", ",\"levelname\":\"", CardValue::number},
-    CardLine{"等级名:", "levelname\":\"", "\"", CardValue::text},
-    CardLine{"粉丝:", "follower\":", ",", CardValue::number},
-    CardLine{"关注:", "following\":", ",", CardValue::number},
-};
 
 constexpr std::string_view kCardLineBreak = "\r\n\r\n";
 

@@ -30,6 +30,12 @@ std::optional<Trouble> told_trouble(std::optional<Trouble> trouble, std::string_
     return Trouble{no_uid};
 }
 
+// The service answers all three requests in UTF-8, and each is decoded the
+// way its reader needs. The homepage answer is read as JSON (the song list),
+// so the whole body is recoded and cut out of its callback_0(...) envelope,
+// and a body that is not UTF-8 counts as no answer. The song-detail answer
+// (song_loading.cpp) and the poll's (play_count_poll.cpp) are read by markers
+// and patterns, which need no JSON: they keep their envelope.
 UnwrappedAnswer request_page(const ServiceHosts& hosts, int page, std::string_view address,
                              const std::stop_token& cancel) {
     const Text uid = uid_from_address(address);

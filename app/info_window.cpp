@@ -1,6 +1,7 @@
 #include "app/info_window.h"
 
 #include "app/control_names.h"
+#include "app/field_captions.h"
 #include "app/window_controls.h"
 #include "app/wrapped_label.h"
 
@@ -22,8 +23,6 @@ constexpr auto kCaption = "信息窗口";
 // Drawn as 343 × 446 pixels outside, frame included.
 constexpr QSize kOuterSize{343, 446};
 
-constexpr auto kNameCaption = "歌名：";
-constexpr auto kIntroductionCaption = "介绍：";
 constexpr auto kPlayCaption = "下载播放";
 constexpr auto kBrowserCaption = "浏览器播放\r\n（WebKit引擎浏览器）";
 
@@ -68,10 +67,10 @@ InfoWindow::InfoWindow() {
     setAttribute(Qt::WA_DeleteOnClose);
     // Only the main window decides when the program ends.
     setAttribute(Qt::WA_QuitOnClose, false);
-    m_name_label =
-        add_wrapped_label(this, info_window_controls::kSongName, {3, 12, 120, 40}, kNameCaption);
+    m_name_label = add_wrapped_label(this, info_window_controls::kSongName, {3, 12, 120, 40},
+                                     field_captions::kSongName);
     m_introduction_label = add_wrapped_label(this, info_window_controls::kIntroduction,
-                                             {3, 53, 120, 152}, kIntroductionCaption);
+                                             {3, 53, 120, 152}, field_captions::kIntroduction);
     m_cover_box = add_cover_box(this);
     m_comment_list = add_comment_list(this);
     m_play_button =

@@ -1,6 +1,7 @@
 #include "app/main_window_layout.h"
 
 #include "app/control_names.h"
+#include "app/field_captions.h"
 #include "app/profile_card_label.h"
 #include "app/song_list_view.h"
 #include "app/status_line.h"
@@ -30,7 +31,6 @@ constexpr auto kInitialCard =
     "UID:\r\n\r\n昵称:\r\n\r\n等级:\r\n\r\n等级名:\r\n\r\n年龄:\r\n\r\n粉丝:\r\n\r\n关注:\r\n\r\n";
 constexpr auto kStartPollCaption = "刷播放量";
 constexpr auto kStopPollCaption = "停止";
-constexpr auto kPlayCountCaption = "访问量：";
 constexpr auto kPollHint = "温馨提示：刷播放量有IP限制，如果访问量一直没有变化请休息一个小时后再刷";
 
 // What assistive technology reads for the controls whose text says too little;
@@ -91,8 +91,8 @@ PlayCountControls add_poll_controls(QWidget* window) {
     controls.stop_button = add_button(window, main_window_controls::kPollStopButton,
                                       {87, 96, 65, 36}, kStopPollCaption);
     controls.stop_button->setEnabled(false);
-    controls.count_label =
-        add_label(window, main_window_controls::kPlayCount, {24, 144, 112, 24}, kPlayCountCaption);
+    controls.count_label = add_label(window, main_window_controls::kPlayCount, {24, 144, 112, 24},
+                                     field_captions::kPlayCount);
     add_label(window, main_window_controls::kPollHint, {11, 168, 432, 24}, kPollHint);
     controls.timer = add_poll_timer(window);
     return controls;

@@ -3,6 +3,7 @@
 #include "app/answer_checks.h"
 #include "app/display_text.h"
 #include "app/exchange_flow.h"
+#include "app/field_captions.h"
 #include "app/label_text.h"
 #include "app/song_link.h"
 #include "app/status_line.h"
@@ -26,18 +27,17 @@ struct PlayCountFetch {
 
 namespace {
 
-constexpr int kPollPeriodMs = 1000;
-constexpr int kStoppedPeriod = 0;
+constexpr std::chrono::milliseconds kStoppedPeriod{0};
 
 constexpr std::string_view kPlayCountStart = "\"play_num\":";
 constexpr std::string_view kPlayCountEnd = ",";
-constexpr auto kCountPrefix = "访问量：";
 
 // The timer's period, 0 meaning stopped. A new period starts the timer afresh,
 // a full period before its first tick; the period it already has keeps its
 // rhythm, so a second start does not shift the ticks.
-void set_timer_period(QTimer& timer, int period) {
-    const int current = timer.isActive() ? timer.interval() : kStoppedPeriod;
+void set_timer_period(QTimer& timer, std::chrono::milliseconds period) {
+    const std::chrono::milliseconds current =
+        timer.isActive() ? timer.intervalAsDuration() : kStoppedPeriod;
     if (period == current) {
         return;
     }
@@ -56,6 +56,9 @@ std::optional<AnswerProblem> check_count_answer(std::string_view answer, const T
     return problem;
 }
 
+// The poll needs one number of the detail answer: web_request_decoded
+// converts the body when the answer says it is UTF-8, and one pair of markers
+// finds the count (see homepage_query.cpp for the other two readings).
 PlayCountFetch fetch_play_count(const ServiceHosts& hosts, std::string_view shareid,
                                 std::stop_token cancel) {
     const ExchangeOutcome<Text> outcome =
@@ -82,6 +85,10 @@ PlayCountPoll::PlayCountPoll(const ServiceHosts& hosts, const PlayCountControls&
     connect(m_controls.timer, &QTimer::timeout, this, &PlayCountPoll::poll_once);
 }
 
+void PlayCountPoll::set_period(std::chrono::milliseconds period) {
+    m_period = period;
+}
+
 bool PlayCountPoll::is_waiting() const {
     return m_flow->running();
 }
@@ -100,7 +107,7 @@ void PlayCountPoll::abandon_exchange() {
 }
 
 void PlayCountPoll::start() {
-    set_timer_period(*m_controls.timer, kPollPeriodMs);
+    set_timer_period(*m_controls.timer, m_period);
     m_controls.start_button->setEnabled(false);
     m_controls.stop_button->setEnabled(true);
 }
@@ -134,7 +141,7 @@ void PlayCountPoll::show_play_count(const PlayCountFetch& fetched) {
         return;
     }
     m_controls.count_label->setText(
-        label_text(QString::fromUtf8(kCountPrefix) + display_text(fetched.count)));
+        label_text(QString::fromUtf8(field_captions::kPlayCount) + display_text(fetched.count)));
     m_status_line->clear_message(StatusSource::play_count);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <chrono>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +26,10 @@ struct PlayCountControls {
     QTimer* timer;             // 时钟1
 };
 
-// Once a second, while started, asks the service for the song last opened and
+// How often the poll asks the service, unless told otherwise.
+inline constexpr std::chrono::milliseconds kPlayCountPollPeriod{1000};
+
+// Once a period (a second), while started, asks the service for the song last opened and
 // shows the play count it reports. The poll never touches the info window or
 // the loaded song. Each tick's exchange runs on a worker thread; a tick that
 // falls due while the last one still runs is skipped. A failed tick leaves
@@ -35,6 +40,10 @@ class PlayCountPoll final : public QObject {
 public:
     PlayCountPoll(const ServiceHosts& hosts, const PlayCountControls& controls,
                   StatusLine* status_line, QObject* parent);
+
+    // The period from the next start on; tests shorten it to see many ticks
+    // in a moment.
+    void set_period(std::chrono::milliseconds period);
 
     bool is_waiting() const;
     // Esc: a running tick stops as a failed one.
@@ -52,6 +61,7 @@ private:
     PlayCountControls m_controls;
     StatusLine* m_status_line;
     ExchangeFlow* m_flow;
+    std::chrono::milliseconds m_period = kPlayCountPollPeriod;
 };
 
 } // namespace velluno

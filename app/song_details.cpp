@@ -2,6 +2,7 @@
 
 #include "app/comment_list.h"
 #include "app/display_text.h"
+#include "app/field_captions.h"
 #include "app/info_window.h"
 #include "app/label_text.h"
 #include "app/picture_box.h"
@@ -19,9 +20,6 @@ constexpr std::string_view kFieldEnd = "\",";
 constexpr std::string_view kSongNameStart = "\"song_name\":\"";
 constexpr std::string_view kIntroductionStart = "\"content\":\"";
 constexpr std::string_view kCoverStart = "\"cover\":\"";
-
-constexpr auto kSongNamePrefix = "歌名：";
-constexpr auto kIntroductionPrefix = "介绍：";
 
 // The value runs to its closing quote, also past an escaped quote and comma.
 void show_field(QLabel& label, const char* prefix, std::string_view song_json,
@@ -43,8 +41,9 @@ void show_song_details(InfoWindow& window, std::string_view song_json, const Byt
 
 void show_song_details(InfoWindow& window, std::string_view song_json,
                        const std::vector<CommentRow>& comments, const Bytes& cover) {
-    show_field(*window.name_label(), kSongNamePrefix, song_json, kSongNameStart);
-    show_field(*window.introduction_label(), kIntroductionPrefix, song_json, kIntroductionStart);
+    show_field(*window.name_label(), field_captions::kSongName, song_json, kSongNameStart);
+    show_field(*window.introduction_label(), field_captions::kIntroduction, song_json,
+               kIntroductionStart);
     show_picture(window.cover_box(), cover);
     window.comment_list()->setRowCount(0);
     show_comments(*window.comment_list(), comments);

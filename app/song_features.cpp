@@ -85,8 +85,8 @@ void SongFeatures::open_song() {
 }
 
 void SongFeatures::follow_main_window() {
-    if (!m_info_window.isNull()) {
-        place_info_window();
+    if (InfoWindow* window = m_info_window.data()) {
+        place_info_window(*window);
     }
 }
 
@@ -124,23 +124,23 @@ void SongFeatures::create_info_window() {
     close_on_key(window, kCloseWindowKey);
     connect(window, &QObject::destroyed, this, [this] { cancel_loading(true); });
     show_notice();
-    place_info_window();
+    place_info_window(*window);
     bring_forward(*window);
 }
 
-void SongFeatures::place_info_window() {
-    m_info_window->move(info_window_place(m_main_window->frameGeometry(),
-                                          outer_size(*m_info_window, *m_main_window),
-                                          m_main_window->screen()->availableGeometry()));
+void SongFeatures::place_info_window(InfoWindow& window) const {
+    window.move(info_window_place(m_main_window->frameGeometry(),
+                                  outer_size(window, *m_main_window),
+                                  m_main_window->screen()->availableGeometry()));
 }
 
 // The fields show as soon as the detail answer is in; the cover follows.
 void SongFeatures::load_song() {
-    m_shareid = shareid_of_link(m_hosts, text_from_display(m_song_link->text()));
+    const Text shareid = shareid_of_link(m_hosts, text_from_display(m_song_link->text()));
     m_loading_cover = false;
     m_status_line->set_message(StatusSource::song, text(status_texts::kOpeningSong));
     m_song_flow->start(
-        [hosts = m_hosts, shareid = m_shareid](std::stop_token cancel) {
+        [hosts = m_hosts, shareid](std::stop_token cancel) {
             return fetch_song(hosts, shareid, std::move(cancel));
         },
         [this](SongFetch fetched) { show_details(std::move(fetched)); });
@@ -173,8 +173,8 @@ void SongFeatures::show_details(SongFetch fetched) {
 
 void SongFeatures::show_cover(const CoverFetch& fetched) {
     m_loading_cover = false;
-    if (!m_info_window.isNull()) {
-        show_picture(m_info_window->cover_box(), fetched.cover);
+    if (InfoWindow* window = m_info_window.data()) {
+        show_picture(window->cover_box(), fetched.cover);
     }
     if (fetched.failure) {
         m_status_line->set_message(StatusSource::song, trouble_text(text(status_texts::kCover),

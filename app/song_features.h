@@ -52,7 +52,7 @@ public:
 private:
     void open_info_window();
     void create_info_window();
-    void place_info_window();
+    void place_info_window(InfoWindow& window) const;
     void load_song();
     void show_details(SongFetch fetched);
     void show_cover(const CoverFetch& fetched);
@@ -69,9 +69,7 @@ private:
     ExchangeFlow* m_song_flow;
     bool m_loading_cover = false;
     QPointer<InfoWindow> m_info_window;
-    // The song last loaded; both outlive the info window. The shareid is kept
-    // as the program's state of the song shown, though only loading reads it.
-    Text m_shareid;
+    // The song last loaded; it outlives the info window.
     Text m_song_json;
 };
 

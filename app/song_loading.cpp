@@ -17,8 +17,11 @@ std::string_view text_view(const Bytes& bytes) {
 
 } // namespace
 
-// A large answer is held in each of its forms once at most: each one is let
-// go as soon as the next one is made.
+// The detail answer is read by markers and patterns over the whole text,
+// envelope and all (the homepage's differs, see homepage_query.cpp); a byte
+// that is not UTF-8 shows as U+FFFD instead of emptying the song. A large
+// answer is held in each of its forms once at most: each one is let go as
+// soon as the next one is made.
 SongFetch fetch_song(const ServiceHosts& hosts, std::string_view shareid, std::stop_token cancel) {
     ExchangeOutcome<Bytes> outcome =
         web_request_outcome(song_detail_url(hosts, shareid), {}, std::move(cancel));

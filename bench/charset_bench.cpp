@@ -21,7 +21,7 @@ void recode_homepage_answer(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(recode_bytes(answer, "UTF-8", "GB18030"));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(answer.size()));
 }
 BENCHMARK(recode_homepage_answer)->Range(8, 8 << 12);
 
@@ -30,7 +30,7 @@ void utf8_to_local_answer(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(utf8_to_local(answer));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(answer.size()));
 }
 BENCHMARK(utf8_to_local_answer)->Range(8, 8 << 12);
 

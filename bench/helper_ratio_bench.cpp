@@ -59,7 +59,7 @@ const Text& homepage_answer() {
 }
 
 void set_bytes(benchmark::State& state, std::size_t size) {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
 // --- text_between and string_view::find

@@ -4,7 +4,15 @@ add_library(velluno_options INTERFACE)
 target_compile_features(velluno_options INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
 target_compile_options(velluno_options INTERFACE
-    -Wall -Wextra -Wpedantic -Woverloaded-virtual -Wnon-virtual-dtor)
+    -Wall -Wextra -Wpedantic -Woverloaded-virtual -Wnon-virtual-dtor
+    -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wcast-qual
+    -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations
+    -Wundef -Wextra-semi)
+# Checks only GCC knows; clang builds (the fuzzers) go without them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(velluno_options INTERFACE
+        -Wuseless-cast -Wduplicated-cond -Wduplicated-branches -Wlogical-op)
+endif()
 target_compile_definitions(velluno_options INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_USE_QSTRINGBUILDER)
 

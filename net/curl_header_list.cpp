@@ -49,6 +49,7 @@ std::vector<std::string_view> header_lines(std::string_view block) {
 std::optional<HeaderList> curl_header_list(std::string_view block, bool through_proxy) {
     const std::vector<std::string_view> lines = header_lines(block);
     std::vector<std::string> entries;
+    entries.reserve(lines.size());
     for (const std::string_view line : lines) {
         entries.push_back(entry_for(line));
     }

@@ -84,10 +84,10 @@ public:
 private:
     CurlRuntime() : m_initialised(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {
         if (m_initialised) {
-            m_store = std::make_unique<CurlShare>(
-                std::initializer_list{CURL_LOCK_DATA_COOKIE, CURL_LOCK_DATA_CONNECT});
-            m_connections =
-                std::make_unique<CurlShare>(std::initializer_list{CURL_LOCK_DATA_CONNECT});
+            m_store = std::make_unique<CurlShare>(std::initializer_list<curl_lock_data>{
+                CURL_LOCK_DATA_COOKIE, CURL_LOCK_DATA_CONNECT});
+            m_connections = std::make_unique<CurlShare>(
+                std::initializer_list<curl_lock_data>{CURL_LOCK_DATA_CONNECT});
         }
     }
 

@@ -4,6 +4,7 @@
 #include "net/transfer_failure.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -18,6 +19,11 @@ constexpr std::string_view kLineEnd = "\r\n";
 // How long one wait for network activity may last; a cancellation wakes the
 // wait at once, so this only bounds how rarely libcurl looks at its timers.
 constexpr int kLongestWaitMillis = 1000;
+
+// libcurl takes its timeouts as a long count of milliseconds.
+long curl_millis(std::chrono::milliseconds duration) {
+    return std::chrono::duration_cast<std::chrono::duration<long, std::milli>>(duration).count();
+}
 
 struct MultiHandleDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
@@ -116,9 +122,8 @@ bool collect_into(CURL* handle, AnswerSink& sink, const TransferBounds& bounds) 
            set_option(handle, CURLOPT_HEADERDATA, &sink) &&
            set_option(handle, CURLOPT_WRITEFUNCTION, &on_body) &&
            set_option(handle, CURLOPT_WRITEDATA, &sink) &&
-           set_option(handle, CURLOPT_CONNECTTIMEOUT_MS,
-                      static_cast<long>(bounds.connect_timeout.count())) &&
-           set_option(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(bounds.total_timeout.count()));
+           set_option(handle, CURLOPT_CONNECTTIMEOUT_MS, curl_millis(bounds.connect_timeout)) &&
+           set_option(handle, CURLOPT_TIMEOUT_MS, curl_millis(bounds.total_timeout));
 }
 
 // The exchange's own result, or CURLE_ABORTED_BY_CALLBACK once a stop is

@@ -1,6 +1,7 @@
 #include "net/request_address.h"
 
 #include "net/curl_runtime.h"
+#include "net/port_range.h"
 #include "net/url_parts.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace {
 constexpr std::string_view kHttpScheme = "http";
 constexpr std::string_view kHttpsScheme = "https";
 constexpr std::string_view kSchemeSeparator = "://";
-constexpr int kHighestPort = 65535;
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 bool has_control_bytes(std::string_view text) {
@@ -64,7 +64,7 @@ std::optional<std::string> request_address(std::string_view url) {
     }
     const std::string host = url_host(url, false);
     const int port = url_port(url);
-    if (host.empty() || port < 1 || port > kHighestPort) {
+    if (host.empty() || port < kLowestPort || port > kHighestPort) {
         return std::nullopt;
     }
     const std::string scheme(url_is_https(url) ? kHttpsScheme : kHttpScheme);

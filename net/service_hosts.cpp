@@ -1,5 +1,7 @@
 #include "net/service_hosts.h"
 
+#include "net/port_range.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -14,7 +16,6 @@ constexpr std::string_view kIpv6Characters = ":.";
 constexpr char kPortMark = ':';
 constexpr char kIpv6Open = '[';
 constexpr char kIpv6Close = ']';
-constexpr int kHighestPort = 65535;
 
 // The user reads these; the quoted value or port stands before or after them.
 constexpr std::string_view kEmptyHost = "the host is empty; give HOST or HOST:PORT";
@@ -47,8 +48,15 @@ bool is_ipv6_character(char c) {
            kIpv6Characters.find(c) != std::string_view::npos;
 }
 
+// Built by appending: GCC 12 misreads `"\"" + std::string(...)` at -O2 as an
+// overlapping copy (-Wrestrict).
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string result;
+    result.reserve(text.size() + 2);
+    result += '"';
+    result += text;
+    result += '"';
+    return result;
 }
 
 std::string message(std::string_view first, std::string_view second = {},
@@ -65,7 +73,7 @@ std::optional<std::string> port_problem(std::string_view port) {
     }
     int number = 0;
     const std::errc error = std::from_chars(port.data(), port.data() + port.size(), number).ec;
-    if (error != std::errc() || number < 1 || number > kHighestPort) {
+    if (error != std::errc() || number < kLowestPort || number > kHighestPort) {
         return message(kPortCaption, port, kOutOfRange);
     }
     return std::nullopt;

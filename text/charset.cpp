@@ -83,7 +83,8 @@ private:
     std::vector<Idle> m_idle;
 };
 
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+// iconv_open's failure value, (iconv_t)-1 by its definition.
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1); // NOLINT(performance-no-int-to-ptr)
 
 // The length of the well-formed UTF-8 sequence that starts `text`, or 0.
 std::size_t utf8_sequence_length(std::string_view text) {
@@ -241,7 +242,7 @@ const char* code_page_charset(int code_page) {
 // Names of a character set as convert_charset's callers give them; GBK is
 // served by its superset so that nothing is lost.
 std::string charset_for_name(std::string_view name) {
-    const std::string lower = ascii_lower(name);
+    std::string lower = ascii_lower(name);
     if (lower == "gbk" || lower == "cp936" || lower == "gb2312") {
         return kLocal;
     }

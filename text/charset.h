@@ -7,10 +7,13 @@
 
 namespace velluno {
 
-// Code pages understood by text_to_wide and wide_to_text.
+// Code pages understood by text_to_wide and wide_to_text, named by their
+// Windows numbers: 65001 is UTF-8, 936 is GBK (read as GB18030, its superset,
+// so that no character is lost), and 0 is the system's own code page, which
+// for this program is always the local one, GBK. Other numbers are refused.
 inline constexpr int kCodePageUtf8 = 65001;
 inline constexpr int kCodePageGbk = 936;
-inline constexpr int kCodePageSystem = 0; // the local code page, GBK
+inline constexpr int kCodePageSystem = 0;
 
 // UTF-8 text to local text. Characters GBK lacks keep their GB18030 form;
 // each invalid UTF-8 sequence becomes U+FFFD.

@@ -12,8 +12,9 @@ namespace {
 
 constexpr std::size_t kNotFound = std::string_view::npos;
 
-bool is_lead_byte(unsigned char byte) {
-    return byte >= 0x80;
+// Local text arrives as char, which is signed here: the byte's value decides.
+bool is_lead_byte(char byte) {
+    return static_cast<unsigned char>(byte) >= 0x80;
 }
 
 std::size_t start_index(std::ptrdiff_t start) {

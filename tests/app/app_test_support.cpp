@@ -2,6 +2,7 @@
 
 #include "app/display_text.h"
 #include "app/main_window.h"
+#include "app/play_count_poll.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,7 +16,7 @@
 namespace velluno::test {
 
 namespace {
-constexpr int kDialogCheckMillis = 20;
+constexpr int kNoticeCheckMs = 10;
 constexpr auto kHomepagePrefix = "http://127.0.0.1/personal?uid=";
 // Only a hung exchange takes this long; sanitizers slow every request.
 constexpr int kSettleBoundMs = 30000;
@@ -37,13 +38,30 @@ bool LoopbackService::stop() {
     return m_stopped_port && m_stopped_port->bound();
 }
 
-ModalDialogCloser::ModalDialogCloser() {
-    connect(&m_timer, &QTimer::timeout, this, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            dialog->close();
-        }
-    });
-    m_timer.start(kDialogCheckMillis);
+NoticeAnswerer::NoticeAnswerer(std::function<bool()> ready) : m_ready(std::move(ready)) {
+    connect(&m_timer, &QTimer::timeout, this, &NoticeAnswerer::answer_when_ready);
+    m_timer.start(kNoticeCheckMs);
+}
+
+void NoticeAnswerer::answer_when_ready() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !m_ready()) {
+        return;
+    }
+    m_answered = true;
+    m_caption = box->windowTitle();
+    m_text = box->text();
+    m_icon = box->icon();
+    m_button_count = box->buttons().size();
+    m_modality = box->windowModality();
+    m_has_parent = box->parentWidget() != nullptr;
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+}
+
+void set_poll_period(QWidget& main_window, std::chrono::milliseconds period) {
+    auto* poll = main_window.findChild<PlayCountPoll*>();
+    QVERIFY2(poll != nullptr, "the window has no play-count poll");
+    poll->set_period(period);
 }
 
 const demo::SampleSinger* singer_with_songs(std::size_t count) {

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -18,7 +19,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,15 +50,42 @@ private:
     std::optional<RefusingPort> m_stopped_port;
 };
 
-// Closes every modal dialog that opens while it lives (the info window's
-// notice), so that a click in the song list never waits for a user.
-class ModalDialogCloser final : public QObject {
+// Answers every notice (the message box the info window shows when it
+// opens) that comes while it lives, through its OK button as a user would,
+// once `ready` says so; a click in the song list then never waits for a user.
+// Notes what the last notice answered was like.
+class NoticeAnswerer final : public QObject {
 public:
-    ModalDialogCloser();
+    explicit NoticeAnswerer(std::function<bool()> ready = [] { return true; });
+
+    bool answered() const { return m_answered; }
+    QString caption() const { return m_caption; }
+    QString text() const { return m_text; }
+    QMessageBox::Icon icon() const { return m_icon; }
+    qsizetype button_count() const { return m_button_count; }
+    Qt::WindowModality modality() const { return m_modality; }
+    bool has_parent() const { return m_has_parent; }
 
 private:
+    void answer_when_ready();
+
+    std::function<bool()> m_ready;
     QTimer m_timer;
+    bool m_answered = false;
+    QString m_caption;
+    QString m_text;
+    QMessageBox::Icon m_icon = QMessageBox::Information;
+    qsizetype m_button_count = 0;
+    Qt::WindowModality m_modality = Qt::NonModal;
+    bool m_has_parent = true;
 };
+
+// A play-count poll period that shows many ticks in a moment.
+inline constexpr std::chrono::milliseconds kShortPollPeriod{50};
+
+// Makes the play-count poll of `main_window` tick every `period` from its
+// next start.
+void set_poll_period(QWidget& main_window, std::chrono::milliseconds period);
 
 // The first sample singer with exactly `count` songs; nullptr when there is none.
 const demo::SampleSinger* singer_with_songs(std::size_t count);

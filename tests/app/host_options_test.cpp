@@ -68,7 +68,7 @@ void HostOptionsTest::requestsGoToTheHostsOfTheCommandLine() {
 
     // The song's details come from the CGI host, for the shareid read back from
     // a link on the web host.
-    const ModalDialogCloser notice_closer;
+    const NoticeAnswerer notice_answerer;
     click_at(list, row_point(list, 0));
     QTRY_VERIFY(open_info_window() != nullptr);
     QTRY_COMPARE(find_control<QLabel>(*open_info_window(), "标签1")->text(),

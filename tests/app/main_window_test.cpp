@@ -105,7 +105,7 @@ QByteArray png_claiming_size(quint32 width, quint32 height) {
     qToBigEndian(width, png.data() + kIhdrType + 4);
     qToBigEndian(height, png.data() + kIhdrType + 8);
     const auto* chunk = reinterpret_cast<const Bytef*>(png.constData() + kIhdrType);
-    const quint32 checksum = static_cast<quint32>(crc32(0, chunk, 4 + kIhdrDataSize));
+    const auto checksum = static_cast<quint32>(crc32(0, chunk, 4 + kIhdrDataSize));
     qToBigEndian(checksum, png.data() + kIhdrType + 4 + kIhdrDataSize);
     return png;
 }
@@ -170,14 +170,14 @@ private:
     QLabel& avatar() const;
 
     std::unique_ptr<LoopbackService> m_service;
-    std::unique_ptr<ModalDialogCloser> m_dialog_closer;
+    std::unique_ptr<NoticeAnswerer> m_notice_answerer;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void MainWindowTest::initTestCase() {
     m_service = std::make_unique<LoopbackService>();
     QVERIFY2(m_service->running(), "the stand-in service did not start");
-    m_dialog_closer = std::make_unique<ModalDialogCloser>();
+    m_notice_answerer = std::make_unique<NoticeAnswerer>();
 }
 
 void MainWindowTest::init() {
@@ -624,7 +624,7 @@ void MainWindowTest::dragKeepsTheOpenedRowSelected() {
     const QModelIndexList selected = list.selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.front().row(), 1);
-    QCOMPARE(find_control<QLineEdit>(*m_window, "编辑框2")->text(), shown_rows(list)[1][2]);
+    QCOMPARE(find_control<QLineEdit>(*m_window, "编辑框2")->text(), shown_rows(list).at(1).at(2));
 }
 
 void MainWindowTest::pictureBoxShowsOnlyWebPicturesOfSaneSize_data() {

@@ -158,13 +158,13 @@ private:
     int requests_to(const char* path) const;
     void act(Action action, int row);
 
-    std::unique_ptr<ModalDialogCloser> m_dialog_closer;
+    std::unique_ptr<NoticeAnswerer> m_notice_answerer;
     std::unique_ptr<RawHttpServer> m_server;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void UserActionsTest::initTestCase() {
-    m_dialog_closer = std::make_unique<ModalDialogCloser>();
+    m_notice_answerer = std::make_unique<NoticeAnswerer>();
 }
 
 void UserActionsTest::init() {

@@ -1,3 +1,4 @@
+#include "app/profile_card_markers.h"
 #include "tests/demo-service/service_test.h"
 #include "text/charset.h"
 #include "text/json_document.h"
@@ -13,24 +14,16 @@ namespace {
 
 constexpr std::string_view kAvatarPrefix = "/pictures/avatar/";
 
-struct ProfileValue {
-    const char* label;
-    const char* left;
-    const char* right;
-    std::string expected; // UTF-8, raw as in the answer
-};
-
-// The markers by which the program fills the profile card.
-std::vector<ProfileValue> profile_values(const SampleSinger& singer) {
-    return {
-        {"uid", "kge_uid\":\"", "\"", singer.uid},
-        {"nickname", "\",\"nickname\":\"", "\",\"sCityId\":\"", singer.nickname},
-        {"age", "{\"age\":", ",", std::to_string(singer.age)},
-        {"level", "\",\"level\":", ",\"levelname\":\"", std::to_string(singer.level)},
-        {"level name", "levelname\":\"", "\"", singer.level_name},
-        {"fans", "follower\":", ",", std::to_string(singer.followers)},
-        {"followed", "following\":", ",", std::to_string(singer.following)},
-    };
+// What the program's profile card markers (kCardLines) must find, line by
+// line: UTF-8, raw as in the answer.
+std::vector<std::string> card_values(const SampleSinger& singer) {
+    return {singer.uid,
+            singer.nickname,
+            std::to_string(singer.age),
+            std::to_string(singer.level),
+            singer.level_name,
+            std::to_string(singer.followers),
+            std::to_string(singer.following)};
 }
 
 std::vector<const SampleSong*> page_of(const SampleSinger& singer, std::size_t page) {
@@ -48,10 +41,12 @@ TEST_F(HomepageRouteTest, ProfileMarkersGiveTheSampleValues) {
         SCOPED_TRACE(singer.uid);
         const Text profile = unwrapped_homepage(body_of(homepage_path(singer.uid, 1)));
         ASSERT_FALSE(profile.empty());
-        for (const ProfileValue& value : profile_values(singer)) {
-            SCOPED_TRACE(value.label);
-            EXPECT_EQ(text_between(profile, value.left, value.right),
-                      utf8_to_local(value.expected));
+        const std::vector<std::string> expected = card_values(singer);
+        ASSERT_EQ(expected.size(), kCardLines.size());
+        for (std::size_t i = 0; i < kCardLines.size(); ++i) {
+            const CardLine& line = kCardLines[i];
+            SCOPED_TRACE(line.label);
+            EXPECT_EQ(text_between(profile, line.left, line.right), utf8_to_local(expected[i]));
         }
         const Text avatar = text_between(profile, "head_img_url\":\"", "\"");
         EXPECT_TRUE(path_of(avatar).starts_with(std::string(kAvatarPrefix) + singer.uid)) << avatar;

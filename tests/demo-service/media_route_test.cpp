@@ -45,7 +45,7 @@ protected:
             return {};
         }
         EXPECT_EQ(result->status, 200) << path;
-        const std::string type = result->get_header_value("Content-Type");
+        std::string type = result->get_header_value("Content-Type");
         const std::string_view magic = type == kPngType ? kPngMagic : kJpegMagic;
         EXPECT_TRUE(result->body.starts_with(magic)) << path << " served as " << type;
         QImage image;
@@ -96,7 +96,8 @@ TEST_F(MediaRouteTest, RecordingsArePlayableWavesOfAFewSeconds) {
         EXPECT_EQ(wav.substr(36, 4), "data");
         const std::uint32_t data_size = little_endian(wav, 40, 4);
         EXPECT_EQ(data_size, wav.size() - kWavHeaderSize);
-        const double seconds = static_cast<double>(data_size) / (rate * channels * bits / 8);
+        const std::uint32_t byte_rate = rate * channels * bits / 8;
+        const double seconds = static_cast<double>(data_size) / byte_rate;
         EXPECT_GE(seconds, 1.0);
         EXPECT_LE(seconds, 10.0);
         EXPECT_TRUE(recordings.insert(wav).second) << "each song has a tune of its own";

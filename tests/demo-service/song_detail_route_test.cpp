@@ -88,6 +88,7 @@ TEST_F(SongDetailRouteTest, ConcurrentRequestsAreAllCounted) {
     constexpr int kRequestsEach = 10;
     const int port = std::stoi(m_host.substr(m_host.find(':') + 1));
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&song, port] {
             httplib::Client client("127.0.0.1", port);

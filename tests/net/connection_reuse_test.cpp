@@ -67,6 +67,7 @@ TEST_F(ConnectionReuse, RequestsOnManyThreadsShareTheConnections) {
     std::latch start(kThreads);
     std::vector<int> answered(kThreads, 0);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             start.arrive_and_wait();

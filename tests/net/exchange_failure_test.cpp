@@ -138,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{.name = "not HTTP",
                     .reply = "hello, this is no web server\r\n",
                     .kind = ExchangeFailureKind::no_answer}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) {
-        std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<FailureCase>& param_info) {
+        std::string name = param_info.param.name;
         for (char& c : name) {
             if (!std::isalnum(static_cast<unsigned char>(c))) {
                 c = '_';

@@ -198,10 +198,10 @@ void CommandLineTest::serviceListensOnTheGivenPortUntilStopped() {
     while (!service.canReadLine() && service.waitForReadyRead(kStartWaitMs)) {
     }
     const QString first_line = QString::fromUtf8(service.readLine());
-    const QRegularExpressionMatch announced =
-        QRegularExpression(QStringLiteral("^Stand-in karaoke service on http://127\\.0\\.0\\.1:"
-                                          "(\\d+) \\(Ctrl-C stops it\\)\\.\\n$"))
-            .match(first_line);
+    static const QRegularExpression announcement(
+        QStringLiteral("^Stand-in karaoke service on http://127\\.0\\.0\\.1:"
+                       "(\\d+) \\(Ctrl-C stops it\\)\\.\\n$"));
+    const QRegularExpressionMatch announced = announcement.match(first_line);
     QVERIFY2(announced.hasMatch(), qPrintable(first_line));
 
     QTcpSocket client;

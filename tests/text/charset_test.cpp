@@ -115,6 +115,7 @@ TEST(Conversions, GiveTheSameResultsOnManyThreadsAtOnce) {
     std::latch start(kThreads);
     std::vector<int> failures(kThreads, 0);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             start.arrive_and_wait();

@@ -92,14 +92,19 @@ std::ptrdiff_t find_by_scanning(std::string_view text, std::string_view needle, 
     const auto lower = [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
     };
-    for (std::size_t i = from; i < text.size() && !needle.empty();
-         i += static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1) {
+    const auto is_lead = [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80;
+    };
+    const auto width_at = [&](std::size_t i) -> std::size_t {
+        return is_lead(text[i]) && i + 1 < text.size() ? 2 : 1;
+    };
+    for (std::size_t i = from; i < text.size() && !needle.empty(); i += width_at(i)) {
         bool matches = needle.size() <= text.size() - i;
         bool trail = false;
         for (std::size_t k = 0; matches && k < needle.size(); ++k) {
             const bool folds = !case_sensitive && !trail;
             matches = needle[k] == text[i + k] || (folds && lower(needle[k]) == lower(text[i + k]));
-            trail = !trail && static_cast<unsigned char>(needle[k]) >= 0x80;
+            trail = !trail && is_lead(needle[k]);
         }
         if (matches) {
             return static_cast<std::ptrdiff_t>(i) + 1;

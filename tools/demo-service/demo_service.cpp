@@ -15,7 +15,6 @@ namespace velluno::demo {
 namespace {
 
 constexpr auto kLoopback = "127.0.0.1";
-constexpr int kHighestPort = 65535;
 // Short, so that stop() does not wait long for an idle kept-alive connection.
 constexpr time_t kKeepAliveSeconds = 1;
 constexpr auto kReadyPollInterval = std::chrono::milliseconds(1);

@@ -7,6 +7,10 @@
 
 namespace velluno::demo {
 
+// The highest port the service listens on; it keeps its own, as it uses none
+// of the program's code.
+inline constexpr int kHighestPort = 65535;
+
 // The stand-in karaoke service: serves the CGI and the web host on 127.0.0.1
 // from a background thread until stopped or destroyed. Each started service
 // counts plays afresh from the sample counts.

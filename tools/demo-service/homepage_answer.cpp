@@ -23,9 +23,9 @@ std::string wrapped(const std::string& json) {
 
 std::string song_list(const std::vector<SampleSong>& songs, const PageRequest& request) {
     // 64 bits: a page number and size near the int limit must not overflow.
-    const std::uint64_t first =
-        static_cast<std::uint64_t>(request.page - 1) * static_cast<std::uint64_t>(request.size);
-    const std::uint64_t end = std::min<std::uint64_t>(first + request.size, songs.size());
+    const auto size = static_cast<std::uint64_t>(request.size);
+    const std::uint64_t first = static_cast<std::uint64_t>(request.page - 1) * size;
+    const std::uint64_t end = std::min<std::uint64_t>(first + size, songs.size());
     std::vector<std::string> elements;
     for (std::uint64_t i = first; i < end; ++i) {
         elements.push_back(compact_object(

@@ -17,8 +17,19 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     return result;
 }
 
+// Built by appending: GCC 12 at -O2 takes `"{" + std::string(...)` for an
+// overlapping copy (-Wrestrict).
+std::string enclosed(char open, std::string_view inner, char close) {
+    std::string result;
+    result.reserve(inner.size() + 2);
+    result += open;
+    result += inner;
+    result += close;
+    return result;
+}
+
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return enclosed('"', text, '"');
 }
 
 } // namespace
@@ -36,11 +47,11 @@ std::string raw_member(std::string_view key, std::string_view json) {
 }
 
 std::string compact_object(const std::vector<std::string>& members) {
-    return "{" + joined(members, ",") + "}";
+    return enclosed('{', joined(members, ","), '}');
 }
 
 std::string compact_array(const std::vector<std::string>& elements) {
-    return "[" + joined(elements, ",") + "]";
+    return enclosed('[', joined(elements, ","), ']');
 }
 
 std::string line_object(const std::vector<std::string>& members) {

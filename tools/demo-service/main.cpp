@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kDefaultPort = 18653;
-constexpr int kHighestPort = 65535;
 constexpr int kUsageExitStatus = 2;
 constexpr auto kProgramName = "velluno-demo-service";
 constexpr auto kVersion = VELLUNO_VERSION;
@@ -59,7 +58,7 @@ std::optional<int> port_from(const QString& value) {
     int port = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-        port < 0 || port > kHighestPort) {
+        port < 0 || port > velluno::demo::kHighestPort) {
         return std::nullopt;
     }
     return port;

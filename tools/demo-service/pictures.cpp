@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace velluno::demo {
@@ -44,8 +45,8 @@ std::string encoded(const QImage& image, PictureFormat format) {
     return saved ? bytes.toStdString() : std::string();
 }
 
-void draw_digit(QPainter& painter, QPoint top_left, int cell, int digit) {
-    const std::uint16_t glyph = kDigitGlyphs[digit];
+void draw_digit(QPainter& painter, QPoint top_left, int cell, char digit) {
+    const std::uint16_t glyph = kDigitGlyphs[static_cast<std::size_t>(digit - '0')];
     for (int row = 0; row < kGlyphRows; ++row) {
         for (int column = 0; column < kGlyphColumns; ++column) {
             const int bit = (kGlyphRows - row) * kGlyphColumns - column - 1;
@@ -64,7 +65,7 @@ void draw_number(QPainter& painter, QPoint centre, int cell, int number) {
     const int width = static_cast<int>(digits.size()) * digit_width - cell;
     QPoint top_left(centre.x() - width / 2, centre.y() - kGlyphRows * cell / 2);
     for (const char digit : digits) {
-        draw_digit(painter, top_left, cell, digit - '0');
+        draw_digit(painter, top_left, cell, digit);
         top_left.rx() += digit_width;
     }
 }

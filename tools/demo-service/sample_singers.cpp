@@ -3,6 +3,7 @@
 #include "tools/demo-service/stable_hash.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace velluno::demo {
@@ -17,8 +18,8 @@ struct SingerProfile {
     std::string_view level_name;
     int followers;
     int following;
-    int song_count;
-    int first_title; // index into kTitles of the singer's first song
+    std::size_t song_count;
+    std::size_t first_title; // index into kTitles of the singer's first song
 };
 
 // The fish (U+1F41F) lies outside GBK: the program must keep it through GB18030.
@@ -78,7 +79,7 @@ constexpr std::array<std::string_view, 10> kCommentTexts = {
 
 constexpr std::string_view kOwnerReply = "谢谢大家的喜欢[em]e179[/em]";
 // The first song of the first singer carries a long thread, its second song none.
-constexpr int kLongThreadLength = 30;
+constexpr std::size_t kLongThreadLength = 30;
 constexpr std::string_view kFloorPrefix = "第";
 constexpr std::string_view kFloorSuffix = "楼 ";
 constexpr std::string_view kBase62 =
@@ -87,7 +88,7 @@ constexpr int kShareidLength = 11; // 62^11 covers every 64-bit hash
 constexpr int kLowestPlayNum = 100;
 constexpr int kPlayNumSpread = 9000;
 
-std::string made_up_shareid(std::string_view uid, int number) {
+std::string made_up_shareid(std::string_view uid, std::size_t number) {
     std::uint64_t hash = stable_hash(std::string(uid) + "/" + std::to_string(number));
     std::string shareid;
     for (int i = 0; i < kShareidLength; ++i) {
@@ -97,14 +98,14 @@ std::string made_up_shareid(std::string_view uid, int number) {
     return shareid;
 }
 
-SampleComment listener_comment(int index, std::string content) {
+SampleComment listener_comment(std::size_t index, std::string content) {
     const Listener& listener = kListeners[index % kListeners.size()];
     return {std::string(listener.uid), std::string(listener.nick), std::move(content)};
 }
 
 std::vector<SampleComment> long_thread() {
     std::vector<SampleComment> comments;
-    for (int i = 0; i < kLongThreadLength; ++i) {
+    for (std::size_t i = 0; i < kLongThreadLength; ++i) {
         comments.push_back(listener_comment(
             i, std::string(kFloorPrefix) + std::to_string(i + 1) + std::string(kFloorSuffix) +
                    std::string(kCommentTexts[i % kCommentTexts.size()])));
@@ -113,10 +114,11 @@ std::vector<SampleComment> long_thread() {
 }
 
 // One to three listener comments, and on every third song the singer's own reply.
-std::vector<SampleComment> short_thread(const SingerProfile& profile, int seed, int number) {
+std::vector<SampleComment> short_thread(const SingerProfile& profile, std::size_t seed,
+                                        std::size_t number) {
     std::vector<SampleComment> comments;
-    const int count = 1 + seed % 3;
-    for (int i = 0; i < count; ++i) {
+    const std::size_t count = 1 + seed % 3;
+    for (std::size_t i = 0; i < count; ++i) {
         comments.push_back(listener_comment(
             seed + i, std::string(kCommentTexts[(seed + i) % kCommentTexts.size()])));
     }
@@ -127,7 +129,8 @@ std::vector<SampleComment> short_thread(const SingerProfile& profile, int seed, 
     return comments;
 }
 
-std::vector<SampleComment> comments_for(const SingerProfile& profile, int seed, int number) {
+std::vector<SampleComment> comments_for(const SingerProfile& profile, std::size_t seed,
+                                        std::size_t number) {
     const bool first_singer = profile.uid == kProfiles.front().uid;
     if (first_singer && number == 1) {
         return long_thread();
@@ -138,7 +141,7 @@ std::vector<SampleComment> comments_for(const SingerProfile& profile, int seed, 
     return short_thread(profile, seed, number);
 }
 
-SampleSong make_song(const SingerProfile& profile, int number, int seed) {
+SampleSong make_song(const SingerProfile& profile, std::size_t number, std::size_t seed) {
     SampleSong song;
     song.shareid = made_up_shareid(profile.uid, number);
     song.title = kTitles[(profile.first_title + number - 1) % kTitles.size()];
@@ -150,7 +153,7 @@ SampleSong make_song(const SingerProfile& profile, int number, int seed) {
 
 std::vector<SampleSinger> make_singers() {
     std::vector<SampleSinger> singers;
-    int seed = 0; // runs on across singers so that neighbouring songs differ
+    std::size_t seed = 0; // runs on across singers so that neighbouring songs differ
     for (const SingerProfile& profile : kProfiles) {
         SampleSinger singer{std::string(profile.uid),
                             std::string(profile.nickname),
@@ -160,7 +163,7 @@ std::vector<SampleSinger> make_singers() {
                             profile.followers,
                             profile.following,
                             {}};
-        for (int number = 1; number <= profile.song_count; ++number) {
+        for (std::size_t number = 1; number <= profile.song_count; ++number) {
             singer.songs.push_back(make_song(profile, number, seed++));
         }
         singers.push_back(std::move(singer));

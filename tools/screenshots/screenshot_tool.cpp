@@ -4,17 +4,14 @@
 #include "app/control_names.h"
 #include "app/info_window.h"
 #include "app/main_window.h"
-#include "tools/demo-service/demo_service.h"
+#include "tests/app/app_test_support.h"
+#include "tools/demo-service/sample_singers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -23,7 +20,8 @@ namespace {
 using velluno::InfoWindow;
 using velluno::MainWindow;
 using velluno::ServiceHosts;
-using velluno::demo::DemoService;
+using velluno::test::LoopbackService;
+using velluno::test::NoticeAnswerer;
 
 // Without a CJK family the offscreen platform may draw no Chinese at all.
 constexpr auto kFontFamily = "Noto Sans CJK SC";
@@ -33,7 +31,6 @@ constexpr auto kBothWindowsFile = "main-and-info-window.png";
 // The third song of the sample singer has quotes in its name, which the info
 // window shows decoded.
 constexpr int kShownSongRow = 2;
-constexpr int kNoticeCheckMs = 20;
 constexpr auto kHomepagePath = "/personal?uid=";
 constexpr std::size_t kFullPage = 8;
 
@@ -51,45 +48,23 @@ QString sample_address(const ServiceHosts& hosts) {
     return QString::fromStdString("http://" + hosts.web_host + kHomepagePath + sample_uid());
 }
 
-// The exchanges run on worker threads; their results come in as events.
-void wait_until_settled(const MainWindow& window) {
-    while (window.is_waiting()) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+// Types the address and presses 查询 as a user would; false when the query
+// does not settle.
+bool run_query(MainWindow& window, const QString& address) {
+    velluno::test::start_query(window, address);
+    return velluno::test::wait_until_settled(window);
 }
 
-void run_query(MainWindow& window, const QString& address) {
-    window.findChild<QLineEdit*>(QString::fromUtf8(velluno::main_window_controls::kAddressBox))
-        ->setText(address);
-    window.findChild<QPushButton*>(QString::fromUtf8(velluno::main_window_controls::kQueryButton))
-        ->click();
-    wait_until_settled(window);
-}
-
-void click_at(QWidget& target, QPoint point) {
-    const QPointF global = target.mapToGlobal(QPointF(point));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(point), global, Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(point), global, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&target, &release);
-}
-
-// Clicks the song's row as a user would and closes the notice that the info
-// window shows when it opens.
+// Clicks the song's row as a user would and answers the notice that the info
+// window shows when it opens; nullptr when no info window opened.
 InfoWindow* open_song(MainWindow& window, int row) {
-    QTimer notice_closer;
-    QObject::connect(&notice_closer, &QTimer::timeout, &notice_closer, [] {
-        if (QWidget* notice = QApplication::activeModalWidget()) {
-            notice->close();
-        }
-    });
-    notice_closer.start(kNoticeCheckMs);
-    auto* list = window.findChild<QAbstractItemView*>(
-        QString::fromUtf8(velluno::main_window_controls::kSongList));
-    click_at(*list->viewport(), list->visualRect(list->model()->index(row, 1)).center());
-    wait_until_settled(window);
+    const NoticeAnswerer answerer;
+    auto& list = *velluno::test::find_control<QAbstractItemView>(
+        window, velluno::main_window_controls::kSongList);
+    velluno::test::click_without_waiting(list, velluno::test::row_point(list, row));
+    if (!velluno::test::wait_until_settled(window)) {
+        return nullptr;
+    }
     for (QWidget* top_level : QApplication::topLevelWidgets()) {
         if (auto* info = qobject_cast<InfoWindow*>(top_level)) {
             return info;
@@ -136,16 +111,19 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(QFont(QString::fromUtf8(kFontFamily)));
     const QDir folder(arguments[1]);
 
-    DemoService service;
-    if (service.start() < 0) {
+    const LoopbackService service;
+    if (!service.running()) {
         std::fprintf(stderr, "velluno-screenshot: the stand-in service did not start\n");
         return 1;
     }
-    const ServiceHosts hosts{service.host(), service.host()};
+    const ServiceHosts hosts = service.hosts();
 
     MainWindow main_window(hosts);
     main_window.show();
-    run_query(main_window, sample_address(hosts));
+    if (!run_query(main_window, sample_address(hosts))) {
+        std::fprintf(stderr, "velluno-screenshot: the query did not settle\n");
+        return 1;
+    }
     if (!save(main_window, folder, kMainWindowFile)) {
         return 1;
     }
