@@ -3,6 +3,7 @@
 // the rest is the text or bytes converted.
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "text/charset.h"
 
 #include <array>

@@ -3,7 +3,9 @@
 #include <QApplication>
 
 // Qt and its plugins keep allocations until the process ends, which the
-// leak checker would report at the end of every run.
+// leak checker would report at the end of every run. The sanitizer runtime
+// looks this hook up by name.
+extern "C" const char* __asan_default_options();  // NOLINT(bugprone-reserved-identifier)
 extern "C" const char* __asan_default_options() { // NOLINT(bugprone-reserved-identifier)
     return "detect_leaks=0";
 }

@@ -7,6 +7,7 @@
 #include "app/song_list_view.h"
 #include "app/song_pages.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "fuzz/gui_application.h"
 
 namespace {

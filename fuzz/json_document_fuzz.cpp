@@ -4,6 +4,7 @@
 // or key, then 0x1F and a value. Indices are the value's length modulo 16.
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "text/json_document.h"
 
 #include <vector>

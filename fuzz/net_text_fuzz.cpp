@@ -4,6 +4,7 @@
 // separated by 0x1E.
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "net/answer_headers.h"
 #include "net/cookie_merge.h"
 #include "net/header_block.h"

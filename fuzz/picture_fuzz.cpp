@@ -3,6 +3,7 @@
 // picture beyond the bound.
 
 #include "app/picture_box.h"
+#include "fuzz/fuzz_target.h"
 #include "fuzz/gui_application.h"
 
 #include <QLabel>

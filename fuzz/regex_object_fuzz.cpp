@@ -4,6 +4,7 @@
 // by 0x1E.
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "text/charset.h"
 #include "text/regex_object.h"
 

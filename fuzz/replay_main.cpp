@@ -2,6 +2,8 @@
 // checked-in corpus as a test. Arguments are files or folders (read whole, in
 // name order). Fails when an argument cannot be read or holds no input.
 
+#include "fuzz/fuzz_target.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +13,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "app/playback.h"
 #include "app/song_link.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "fuzz/gui_application.h"
 #include "text/charset.h"
 #include "text/text_between.h"

@@ -5,6 +5,7 @@
 // 0x1E.
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "text/gbk_scan.h"
 #include "text/replace_pairs.h"
 #include "text/text_between.h"

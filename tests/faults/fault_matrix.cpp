@@ -248,10 +248,11 @@ void FaultMatrix::init_test_case() {
     QVERIFY2(m_service->running(), "the stand-in service did not start");
     m_refusing = std::make_unique<RefusingPort>();
     QVERIFY(m_refusing->bound());
-    m_dialog_closer = std::make_unique<ModalDialogCloser>();
+    m_notice_answerer = std::make_unique<NoticeAnswerer>();
     m_singer = singer_with_songs(kSingerSongs);
     QVERIFY(m_singer != nullptr);
-    while (m_song_row < kPageSize && m_singer->songs[m_song_row].comments.size() < 2) {
+    while (m_song_row < kPageSize &&
+           m_singer->songs[static_cast<std::size_t>(m_song_row)].comments.size() < 2) {
         ++m_song_row;
     }
     QVERIFY2(m_song_row < kPageSize, "no song with comments on the first page");

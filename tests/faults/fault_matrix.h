@@ -98,7 +98,7 @@ private:
     const demo::SampleSong& song() const;
 
     std::unique_ptr<LoopbackService> m_service;
-    std::unique_ptr<ModalDialogCloser> m_dialog_closer;
+    std::unique_ptr<NoticeAnswerer> m_notice_answerer;
     std::unique_ptr<RefusingPort> m_refusing;
     std::unique_ptr<LatchedProxy> m_proxy;
     std::unique_ptr<MainWindow> m_window;

@@ -31,7 +31,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // An empty separator once made the split run until memory ran out.
                       SplitCase{"empty_separator", "a=1; b=2", "", {"a=1; b=2"}},
                       SplitCase{"empty_separator_empty_text", "", "", {}}),
-    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SplitCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 } // namespace
 } // namespace velluno

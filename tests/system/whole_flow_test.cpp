@@ -68,7 +68,7 @@ void WholeFlowTest::queryPageOpenPollAndPlay() {
     auto& list = *find_control<QTableWidget>(window, "超级列表框1");
     // The first click on a row, also the first half of a double-click on the
     // end row, opens the info window behind its notice.
-    const ModalDialogCloser notice_closer;
+    const NoticeAnswerer notice_answerer;
 
     query_homepage(window, homepage_address(singer_with_songs(kManySongs)->uid));
     QCOMPARE(list.rowCount(), kFirstPageRows);
