@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool case_sensitive = (data[0] & 1) != 0;
     const int count = (data[0] >> 1) & 7;
-    const int start = static_cast<signed char>(data[1]);
+    // A signed byte, so that the start may also lie before the text.
+    constexpr int kByteValues = 256;
+    const int start = data[1] < kByteValues / 2 ? data[1] : data[1] - kByteValues;
     const auto fields = velluno::fuzz::split(velluno::fuzz::as_text(data + 2, size - 2),
                                              velluno::fuzz::kFieldSeparator);
     const std::string_view text = fields[0];

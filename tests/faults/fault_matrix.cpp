@@ -159,8 +159,8 @@ constexpr TransferBounds kFaultBounds{.connect_timeout = 1s,
 constexpr std::size_t kPastTheBodyBound = 8 * kMebibyte + 1024;
 constexpr auto kDripPeriod = 1s;
 // A faulted flow makes at most two exchanges (an answer and its picture), and
-// the poll waits one period for its tick; beyond that only the sanitizers'
-// slowness. The program's own bounds are 30 s per exchange.
+// the poll waits one (shortened) period for its tick; beyond that only the
+// sanitizers' slowness. The program's own bounds are 30 s per exchange.
 constexpr int kSettleLimitMs = 8000;
 // The big lists are read and shown after their exchange; under the
 // sanitizers that takes seconds.
@@ -262,6 +262,7 @@ void FaultMatrix::init() {
     m_proxy = std::make_unique<LatchedProxy>(m_service->hosts().cgi_host);
     QVERIFY(m_proxy->listening());
     m_window = std::make_unique<MainWindow>(m_proxy->hosts());
+    set_poll_period(*m_window, kShortPollPeriod);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -588,7 +589,7 @@ void FaultMatrix::check_failed(Point point) {
         return;
     case Point::page:
         QCOMPARE(song_list().rowCount(), kPageSize + 1);
-        QCOMPARE(shown_rows(song_list()).back(), end_row(kNoMoreSongs));
+        QCOMPARE(shown_rows(song_list()).constLast(), end_row(kNoMoreSongs));
         return;
     case Point::detail: {
         const InfoWindow* info = open_info_window();
@@ -620,7 +621,7 @@ void FaultMatrix::check_shown(Point point, int rows) {
         return;
     case Point::page:
         QCOMPARE(song_list().rowCount(), rows < 0 ? 2 * kPageSize + 1 : rows);
-        QCOMPARE(shown_rows(song_list()).back(), end_row(kLoadMore));
+        QCOMPARE(shown_rows(song_list()).constLast(), end_row(kLoadMore));
         return;
     case Point::detail:
     case Point::cover:
@@ -643,7 +644,7 @@ void FaultMatrix::check_first_page(int rows) {
     QVERIFY(label("标签2").text().contains(QString::fromStdString(m_singer->uid)));
     const int expected_rows = rows < 0 ? kPageSize + 1 : rows;
     QCOMPARE(song_list().rowCount(), expected_rows);
-    QCOMPARE(shown_rows(song_list()).back(), end_row(kLoadMore));
+    QCOMPARE(shown_rows(song_list()).constLast(), end_row(kLoadMore));
     QCOMPARE(song_list().item(expected_rows - 2, 0)->text(), QString::number(expected_rows - 1));
 }
 

@@ -187,8 +187,13 @@ std::string comment_array(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::string number = std::to_string(i + 1);
         array += (i == 0 ? "" : ",");
-        array += "{\n\"content\":\"评论 " + number + "\",\n\"is_owner\":0,\n\"uid\":\"u" + number +
-                 "\",\n\"nick\":\"听众 " + number + "\"\n}";
+        array.append("{\n\"content\":\"评论 ")
+            .append(number)
+            .append("\",\n\"is_owner\":0,\n\"uid\":\"u")
+            .append(number)
+            .append("\",\n\"nick\":\"听众 ")
+            .append(number)
+            .append("\"\n}");
     }
     return array + "]";
 }
