@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/picture_box.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/shown_texts.h"
 #include "text/charset.h"
 
 #include <QBuffer>
@@ -25,11 +26,6 @@ using namespace velluno::test;
 
 namespace {
 
-constexpr auto kLoadMore = "加载更多";
-constexpr auto kNoSongs = "没有数据了";
-constexpr auto kNoMoreSongs = "没有更多数据";
-constexpr auto kEmptyCard =
-    "UID:\r\n\r\n昵称:\r\n\r\n年龄:\r\n\r\n等级:\r\n\r\n等级名:\r\n\r\n粉丝:\r\n\r\n关注:";
 constexpr int kPageSize = 8;
 
 // A homepage answer in the service's layout, and the card made from it.

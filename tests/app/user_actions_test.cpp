@@ -10,6 +10,7 @@
 #include "app/song_details.h"
 #include "app/wrapped_label.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/shown_texts.h"
 #include "tests/net/raw_http_server.h"
 
 #include <QAccessible>
@@ -37,7 +38,6 @@ namespace {
 
 constexpr auto kDetailPath = "/fcgi-bin/kg_ugc_getdetail";
 constexpr auto kHomepagePath = "/fcgi-bin/kg_ugc_get_homepage";
-constexpr auto kLoadMore = "加载更多";
 constexpr int kSongsOnNextPage = 3;
 
 enum class Action { click, double_click, enter, space };

@@ -1,6 +1,7 @@
 #include "tests/faults/fault_matrix.h"
 
 #include "app/info_window.h"
+#include "tests/app/shown_texts.h"
 #include "tests/faults/faulty_answers.h"
 
 #include <QApplication>
@@ -127,16 +128,6 @@ constexpr auto kPagePiece = "start=2&";
 constexpr auto kDetailPiece = "kg_ugc_getdetail";
 constexpr auto kAvatarPath = "/pictures/avatar/";
 constexpr auto kCoverPath = "/pictures/cover/";
-
-constexpr auto kNoSongs = "没有数据了";
-constexpr auto kNoMoreSongs = "没有更多数据";
-constexpr auto kLoadMore = "加载更多";
-constexpr auto kNameCaption = "歌名：";
-constexpr auto kIntroductionCaption = "介绍：";
-constexpr auto kNoCommentHint = "可能还没人评论哦！";
-constexpr auto kPlayCountCaption = "访问量：";
-constexpr auto kEmptyCard =
-    "UID:\r\n\r\n昵称:\r\n\r\n年龄:\r\n\r\n等级:\r\n\r\n等级名:\r\n\r\n粉丝:\r\n\r\n关注:";
 
 constexpr std::size_t kSingerSongs = 19;
 constexpr int kPageSize = 8;
