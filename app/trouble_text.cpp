@@ -19,8 +19,10 @@ QString seconds(std::chrono::milliseconds bound) {
     return QString::number(static_cast<double>(bound.count()) / kMillisPerSecond);
 }
 
+// An address with no host (a redirect to "file:///…") names none, and leaves
+// no space behind where the host would stand.
 QString with_host(const char* utf8, const ExchangeFailure& failure) {
-    return text(utf8).arg(QString::fromStdString(failure.host));
+    return text(utf8).arg(QString::fromStdString(failure.host)).trimmed();
 }
 
 QString answer_reason(const AnswerProblem& problem) {

@@ -67,7 +67,7 @@ constexpr std::array kExchangeFaults{
     ExchangeFaultRow{Fault::huge_header_line, "1 MiB header line",
                      "HOST 的回答头超过 102400 字节的上限"},
     ExchangeFaultRow{Fault::redirect_loop, "redirect loop", "HOST 转向次数过多"},
-    ExchangeFaultRow{Fault::redirect_to_file, "redirect to file:", "被转向不支持的地址 "},
+    ExchangeFaultRow{Fault::redirect_to_file, "redirect to file:", "被转向不支持的地址"},
     ExchangeFaultRow{Fault::redirect_to_gopher,
                      "redirect to gopher:", "被转向不支持的地址 127.0.0.1"},
 };
