@@ -113,14 +113,29 @@ std::string lower(std::string text) {
 // The answer with `from` turned into `to` in its body, and its length told anew.
 std::string with_host_replaced(const std::string& answer, const std::string& from,
                                const std::string& to) {
-    const std::size_t head_end = answer.find(kHeaderEnd);
-    if (head_end == std::string::npos) {
+    if (answer.find(kHeaderEnd) == std::string::npos) {
         return answer;
     }
-    std::string body = answer.substr(head_end + kHeaderEnd.size());
+    std::string body = body_of(answer);
     replace_all(body, from, to);
+    return with_body(answer, body);
+}
+
+bool any_piece_in(const std::vector<std::string>& pieces, const std::string& line) {
+    return std::any_of(pieces.begin(), pieces.end(), [&line](const std::string& piece) {
+        return line.find(piece) != std::string::npos;
+    });
+}
+
+} // namespace
+
+std::string body_of(const std::string& answer) {
+    return answer.substr(answer.find(kHeaderEnd) + kHeaderEnd.size());
+}
+
+std::string with_body(const std::string& answer, const std::string& body) {
+    const std::string old_head = answer.substr(0, answer.find(kHeaderEnd) + kLineEnd.size());
     std::string head;
-    const std::string old_head = answer.substr(0, head_end + kLineEnd.size());
     for (std::size_t start = 0; start < old_head.size();) {
         const std::size_t end = old_head.find(kLineEnd, start) + kLineEnd.size();
         const std::string line = old_head.substr(start, end - start);
@@ -131,14 +146,6 @@ std::string with_host_replaced(const std::string& answer, const std::string& fro
     }
     return head + std::string(kLineEnd) + body;
 }
-
-bool any_piece_in(const std::vector<std::string>& pieces, const std::string& line) {
-    return std::any_of(pieces.begin(), pieces.end(), [&line](const std::string& piece) {
-        return line.find(piece) != std::string::npos;
-    });
-}
-
-} // namespace
 
 LatchedProxy::LatchedProxy(std::string upstream)
     : m_upstream(std::move(upstream)), m_listener(listening_socket(m_port)) {

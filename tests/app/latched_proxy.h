@@ -16,6 +16,11 @@
 
 namespace velluno::test {
 
+// The body of an HTTP answer (after its empty line), and the answer with
+// another body under the same head, its Content-Length told anew.
+std::string body_of(const std::string& answer);
+std::string with_body(const std::string& answer, const std::string& body);
+
 // A loopback server that stands between the program and the stand-in
 // service. It passes each request on and hands the answer back, with the
 // service's own host in it turned into this server's, so that pictures come

@@ -4,9 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <zlib.h>
 
@@ -16,7 +14,6 @@ namespace {
 
 constexpr std::string_view kHeaderEnd = "\r\n\r\n";
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kLengthKey = "content-length:";
 constexpr std::string_view kOkLine = "HTTP/1.1 200 OK\r\n";
 constexpr std::string_view kCloseLine = "Connection: close\r\n";
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
@@ -27,12 +24,6 @@ constexpr unsigned char kBaselineFrame = 0xC0;
 // The frame header: marker (2), length (2), precision (1), then height and width.
 constexpr std::size_t kFrameHeightOffset = 5;
 constexpr std::string_view kScanStart = "\xFF\xDA";
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::size_t body_start(const std::string& answer) {
     return answer.find(kHeaderEnd) + kHeaderEnd.size();
@@ -70,24 +61,6 @@ std::string small_jpeg() {
 }
 
 } // namespace
-
-std::string body_of(const std::string& answer) {
-    return answer.substr(body_start(answer));
-}
-
-std::string with_body(const std::string& answer, const std::string& body) {
-    const std::string old_head = answer.substr(0, body_start(answer) - kLineEnd.size());
-    std::string head;
-    for (std::size_t start = 0; start < old_head.size();) {
-        const std::size_t end = old_head.find(kLineEnd, start) + kLineEnd.size();
-        const std::string line = old_head.substr(start, end - start);
-        head += lower(line).starts_with(kLengthKey)
-                    ? "Content-Length: " + std::to_string(body.size()) + "\r\n"
-                    : line;
-        start = end;
-    }
-    return head + std::string(kLineEnd) + body;
-}
 
 std::string cut_mid_body(const std::string& answer) {
     const std::size_t start = body_start(answer);

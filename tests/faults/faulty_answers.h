@@ -3,15 +3,12 @@
 // Answers a faulty server or a hostile service might give, made from the
 // stand-in service's own answers where they keep most of it.
 
+#include "tests/app/latched_proxy.h"
+
 #include <string>
 #include <string_view>
 
 namespace velluno::test {
-
-// The body of an HTTP answer (after its empty line), and the answer with
-// another body under the same head, its Content-Length told anew.
-std::string body_of(const std::string& answer);
-std::string with_body(const std::string& answer, const std::string& body);
 
 // The answer cut in the middle of its body; its head still announces all of it.
 std::string cut_mid_body(const std::string& answer);
