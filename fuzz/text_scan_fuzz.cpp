@@ -16,6 +16,16 @@
 namespace {
 
 constexpr int kNoCount = 7;
+// Replacements may make texts larger than the input by far; this much is
+// plenty to exercise them.
+constexpr std::size_t kMostResultBytes = 64 * 1024 * 1024;
+
+// The largest text that replacing `search` by `replacement` everywhere can
+// make of `size` bytes.
+std::size_t most_replaced_bytes(std::size_t size, std::string_view search,
+                                std::string_view replacement) {
+    return search.empty() ? size : size + size / search.size() * replacement.size();
+}
 
 } // namespace
 
@@ -45,11 +55,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::optional<std::size_t> limit =
         count == kNoCount ? std::nullopt : std::optional<std::size_t>(count);
-    static_cast<void>(velluno::replace_text(text, left, right, rule, limit));
+    if (most_replaced_bytes(text.size(), left, right) <= kMostResultBytes) {
+        static_cast<void>(velluno::replace_text(text, left, right, rule, limit));
+    }
 
+    // Each pair works on what the pairs before it made, so a few short
+    // searches with long replacements multiply the text's size: rightly so,
+    // but past what one run may allocate. Pairs stop where the largest
+    // possible result would pass kMostResultBytes.
     std::vector<velluno::ReplacePair> pairs;
+    std::size_t most_bytes = text.size();
     for (std::size_t i = 1; i + 1 < fields.size() && pairs.size() < 5; i += 2) {
-        pairs.push_back({fields[i], fields[i + 1]});
+        const std::string_view search = fields[i];
+        const std::string_view replacement = fields[i + 1];
+        most_bytes = most_replaced_bytes(most_bytes, search, replacement);
+        if (most_bytes > kMostResultBytes) {
+            break;
+        }
+        pairs.push_back({search, replacement});
     }
     const velluno::ReplaceOptions options{.count = count == kNoCount ? std::nullopt
                                                                      : std::optional<int>(count),
