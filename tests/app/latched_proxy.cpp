@@ -1,5 +1,7 @@
 #include "tests/app/latched_proxy.h"
 
+#include "tests/support/loopback_socket.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
@@ -23,18 +25,10 @@ constexpr std::string_view kLengthKey = "content-length:";
 constexpr std::string_view kCloseLine = "Connection: close\r\n";
 
 int listening_socket(int& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    if (fd < 0 || ::bind(fd, generic, size) != 0 || ::getsockname(fd, generic, &size) != 0 ||
-        ::listen(fd, 16) != 0) {
+    const int fd = test_support::bind_loopback_socket(port);
+    if (fd < 0 || ::listen(fd, 16) != 0) {
         port = 0;
-        return fd;
     }
-    port = ntohs(address.sin_port);
     return fd;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/net/raw_http_server.h"
 
+#include "tests/support/loopback_socket.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
@@ -21,16 +23,10 @@ constexpr std::string_view kLengthKey = "\r\ncontent-length:";
 
 // A socket bound to a free loopback port.
 int bound_socket(int& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    const int fd = test_support::bind_loopback_socket(port);
+    if (fd < 0) {
         throw std::runtime_error("cannot bind a loopback socket");
     }
-    port = ntohs(address.sin_port);
     return fd;
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace velluno::test_support {
+
+// A TCP socket bound to a free loopback port, the port through `port`; -1
+// when no socket could be bound. The caller listens on it and closes it.
+int bind_loopback_socket(int& port);
+
+} // namespace velluno::test_support
