@@ -1,6 +1,7 @@
 #include "text/regex_object.h"
 
 #include "text/charset.h"
+#include "text/compiled_patterns.h"
 #include "text/gbk_scan.h"
 
 #include <algorithm>
@@ -9,9 +10,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
 
 namespace velluno {
 
@@ -27,9 +25,6 @@ constexpr std::uint32_t kHeapLimitKib = 64 * 1024;
 template <auto Free> struct Release {
     template <typename T> void operator()(T* object) const { Free(object); }
 };
-using CodePtr = std::unique_ptr<pcre2_code, Release<pcre2_code_free>>;
-using CompileContextPtr =
-    std::unique_ptr<pcre2_compile_context, Release<pcre2_compile_context_free>>;
 using MatchContextPtr = std::unique_ptr<pcre2_match_context, Release<pcre2_match_context_free>>;
 using MatchDataPtr = std::unique_ptr<pcre2_match_data, Release<pcre2_match_data_free>>;
 
@@ -55,25 +50,6 @@ std::uint32_t compile_options(const RegexOptions& options) {
         flags |= PCRE2_MULTILINE;
     }
     return flags;
-}
-
-// Null when the pattern does not compile.
-CodePtr compile(const std::string& pattern, const RegexOptions& options) {
-    const CompileContextPtr context(pcre2_compile_context_create(nullptr));
-    if (!context) {
-        return nullptr;
-    }
-    // Only a line feed ends a line, so the dot still matches a carriage return.
-    pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
-    int error = 0;
-    PCRE2_SIZE error_offset = 0;
-    CodePtr code(pcre2_compile(code_units(pattern), pattern.size(), compile_options(options),
-                               &error, &error_offset, context.get()));
-    if (code) {
-        // Where JIT is missing this fails and matching stays with the interpreter.
-        pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
-    }
-    return code;
 }
 
 MatchContextPtr limited_match_context() {
@@ -208,7 +184,7 @@ bool expand_replacement(const pcre2_code* code, std::string_view subject, pcre2_
 
 struct RegexObject::Engine {
     Text pattern;
-    CodePtr code; // null when the pattern did not compile
+    CompiledPattern code; // null when the pattern did not compile
     bool global = true;
 };
 
@@ -268,7 +244,7 @@ bool RegexObject::run(std::string_view pattern, std::string_view subject,
     auto engine = std::make_shared<Engine>();
     const std::string_view given = up_to_first_zero(pattern);
     engine->pattern = options.expand_quote_marker ? expand_quote_marker(given) : Text(given);
-    engine->code = compile(local_to_utf8(engine->pattern), options);
+    engine->code = compiled_pattern(local_to_utf8(engine->pattern), compile_options(options));
     engine->global = options.global;
     m_engine = engine;
     if (!engine->code) {

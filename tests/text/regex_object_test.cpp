@@ -4,6 +4,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace {
 // The options of the comment and emoticon steps.
 constexpr RegexOptions kCommentOptions{
     .case_sensitive = false, .multiline = false, .global = true, .expand_quote_marker = true};
+
+// The comment pattern as the program first wrote it, quotes escaped.
+constexpr std::string_view kCommentPattern =
+    "content\\\":\\\"(.*?)\\\",\n\\\"is_owner\\\":.*?,\n\\\"uid\\\":\\\".*?\\\",\n"
+    "\\\"nick\\\":\\\"(.*?)\\\"";
 
 // U+FFFD, which stands in for bytes that are no character, in local text.
 const Text kReplacementCharacter = "\x84\x31\xA4\x37";
@@ -116,9 +122,6 @@ TEST(RegexObject, FindsMatchesAndGroups) {
 }
 
 TEST(RegexObject, ReadsCommentsWrittenOnFourLines) {
-    const Text pattern =
-        "content\\\":\\\"(.*?)\\\",\n\\\"is_owner\\\":.*?,\n\\\"uid\\\":\\\".*?\\\",\n"
-        "\\\"nick\\\":\\\"(.*?)\\\"";
     const Text answer = gbk("{\"comments\":[{\n"
                             "\"content\":\"好听[em]e100[/em]\",\n"
                             "\"is_owner\":0,\n"
@@ -133,7 +136,7 @@ TEST(RegexObject, ReadsCommentsWrittenOnFourLines) {
                             "\"nick\":\"skipped\"}\n"
                             "]}");
     RegexObject regex;
-    ASSERT_TRUE(regex.run(pattern, answer, kCommentOptions));
+    ASSERT_TRUE(regex.run(kCommentPattern, answer, kCommentOptions));
 
     ASSERT_EQ(regex.match_count(), 2);
     EXPECT_EQ(regex.submatch_count(), 2);
@@ -317,6 +320,60 @@ TEST(RegexObject, CopiesKeepTheirMatchesWhenTheOriginalRunsAgain) {
 
     RegexObject moved = std::move(assigned);
     EXPECT_EQ(moved.match_text(1), "b");
+}
+
+// Compiled patterns are kept and shared: a pattern run again with other
+// options, many patterns in turn, and one pattern on many threads at once
+// must each find what a fresh compilation finds.
+TEST(RegexObject, SharedCompiledPatternsMatchAsFreshOnes) {
+    const Text subject = "aXb\nAXB\nb";
+    const std::vector<std::pair<RegexOptions, MatchList>> by_options = {
+        {{.case_sensitive = true}, {{"aXb"}}},
+        {{.case_sensitive = false}, {{"aXb"}, {"AXB"}}},
+        {{.case_sensitive = false, .global = false}, {{"aXb"}}},
+        {{.case_sensitive = true}, {{"aXb"}}},
+    };
+    RegexObject regex;
+    for (const auto& [options, expected] : by_options) {
+        ASSERT_TRUE(regex.run("a.b", subject, options));
+        EXPECT_EQ(read_matches(regex), expected);
+    }
+    ASSERT_TRUE(regex.run("^b", subject, {.multiline = true}));
+    EXPECT_EQ(regex.match_count(), 1);
+    ASSERT_TRUE(regex.run("^b", subject, {.multiline = false}));
+    EXPECT_EQ(regex.match_count(), 0);
+
+    // Far more distinct patterns than are kept, each run twice.
+    for (int round = 0; round < 2; ++round) {
+        for (int width = 1; width <= 200; ++width) {
+            const Text pattern = "a{" + std::to_string(width) + "}";
+            ASSERT_TRUE(regex.run(pattern, Text(450, 'a')));
+            EXPECT_EQ(regex.match_count(), 450 / width) << pattern;
+        }
+    }
+
+    const Text comments = gbk("content\":\"好听\",\n\"is_owner\":false,\n\"uid\":\"u1\",\n"
+                              "\"nick\":\"小明\"\n");
+    RegexObject alone;
+    ASSERT_TRUE(alone.run(kCommentPattern, comments, kCommentOptions));
+    const MatchList expected = read_matches(alone);
+    ASSERT_EQ(expected.size(), 1u);
+    std::vector<MatchList> seen(8);
+    {
+        std::vector<std::jthread> threads;
+        for (MatchList& found : seen) {
+            threads.emplace_back([&found, &comments] {
+                for (int run = 0; run < 50; ++run) {
+                    RegexObject own;
+                    own.run(kCommentPattern, comments, kCommentOptions);
+                    found = read_matches(own);
+                }
+            });
+        }
+    }
+    for (const MatchList& found : seen) {
+        EXPECT_EQ(found, expected);
+    }
 }
 
 TEST(RegexObject, GivesUpOnRunawayBacktracking) {
