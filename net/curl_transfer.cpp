@@ -127,7 +127,7 @@ bool collect_into(CURL* handle, AnswerSink& sink, const TransferBounds& bounds) 
 }
 
 // The exchange's own result, or CURLE_ABORTED_BY_CALLBACK once a stop is
-// requested. The wake-up lives only while the multi handle does.
+// requested. The wake-up lives only while the exchange does.
 CURLcode perform_until_done(CURLM* multi, const std::stop_token& cancel) {
     const std::stop_callback wake_up(cancel, [multi] { curl_multi_wakeup(multi); });
     int running = 1;
@@ -143,6 +143,15 @@ CURLcode perform_until_done(CURLM* multi, const std::stop_token& cancel) {
         }
     }
     return CURLE_ABORTED_BY_CALLBACK;
+}
+
+// Each thread keeps one multi handle for its exchanges, which it runs one
+// after another: making one opens a pair of sockets for its wake-up, and
+// letting it go closes them. Connections are kept by the shared cache, not
+// here. A thread's handle goes before the program's libcurl set-up does.
+CURLM* thread_multi_handle() {
+    thread_local const MultiHandle multi(curl_multi_init());
+    return multi.get();
 }
 
 } // namespace
@@ -164,13 +173,13 @@ TransferOutcome run_transfer(CURL* handle, std::stop_token cancel) {
     if (!collect_into(handle, sink, bounds)) {
         return sink.finish(handle, CURLE_FAILED_INIT, false);
     }
-    const MultiHandle multi(curl_multi_init());
-    if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
+    CURLM* multi = thread_multi_handle();
+    if (multi == nullptr || curl_multi_add_handle(multi, handle) != CURLM_OK) {
         return sink.finish(handle, CURLE_FAILED_INIT, false);
     }
-    const CURLcode code = perform_until_done(multi.get(), cancel);
+    const CURLcode code = perform_until_done(multi, cancel);
     // Taking the handle out mid-exchange closes its connection.
-    curl_multi_remove_handle(multi.get(), handle);
+    curl_multi_remove_handle(multi, handle);
     return sink.finish(handle, code, cancel.stop_requested());
 }
 
