@@ -1,17 +1,14 @@
 #include "app/play_count_poll.h"
 
-#include "app/answer_checks.h"
 #include "app/display_text.h"
 #include "app/exchange_flow.h"
 #include "app/field_captions.h"
 #include "app/label_text.h"
+#include "app/play_count_fetch.h"
 #include "app/song_link.h"
 #include "app/status_line.h"
 #include "app/status_texts.h"
 #include "app/trouble_text.h"
-#include "net/service_endpoints.h"
-#include "net/web_request_decoded.h"
-#include "text/text_between.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,17 +17,9 @@
 
 namespace velluno {
 
-struct PlayCountFetch {
-    Text count;
-    std::optional<Trouble> trouble;
-};
-
 namespace {
 
 constexpr std::chrono::milliseconds kStoppedPeriod{0};
-
-constexpr std::string_view kPlayCountStart = "\"play_num\":";
-constexpr std::string_view kPlayCountEnd = ",";
 
 // The timer's period, 0 meaning stopped. A new period starts the timer afresh,
 // a full period before its first tick; the period it already has keeps its
@@ -45,29 +34,6 @@ void set_timer_period(QTimer& timer, std::chrono::milliseconds period) {
     if (period > kStoppedPeriod) {
         timer.start(period);
     }
-}
-
-// An answer that holds no play count is not the answer the poll asked for.
-std::optional<AnswerProblem> check_count_answer(std::string_view answer, const Text& count) {
-    std::optional<AnswerProblem> problem = check_song_answer(answer);
-    if (!problem && count.empty()) {
-        problem = AnswerProblem{};
-    }
-    return problem;
-}
-
-// The poll needs one number of the detail answer: web_request_decoded
-// converts the body when the answer says it is UTF-8, and one pair of markers
-// finds the count (see homepage_query.cpp for the other two readings).
-PlayCountFetch fetch_play_count(const ServiceHosts& hosts, std::string_view shareid,
-                                std::stop_token cancel) {
-    const ExchangeOutcome<Text> outcome =
-        web_request_decoded_outcome(song_detail_url(hosts, shareid), {}, std::move(cancel));
-    PlayCountFetch fetched;
-    fetched.count = text_between(outcome.answer, kPlayCountStart, kPlayCountEnd);
-    fetched.trouble =
-        trouble_of(outcome, [&] { return check_count_answer(outcome.answer, fetched.count); });
-    return fetched;
 }
 
 QString play_count_subject() {

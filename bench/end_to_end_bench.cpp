@@ -5,7 +5,11 @@
 // ratio. Start-up and peak memory are read from separate processes: the
 // program's start-up (velluno_start_probe) against a bare Qt Widgets program.
 
+#include "app/homepage_query.h"
 #include "app/main_window.h"
+#include "app/play_count_fetch.h"
+#include "app/song_details.h"
+#include "app/song_loading.h"
 #include "bench/window_driver.h"
 #include "net/service_endpoints.h"
 #include "net/service_hosts.h"
@@ -261,57 +265,82 @@ std::string first_shareid(std::string_view uid) {
     return demo::large_singer(uid)->songs.front().shareid;
 }
 
-// Runs the program's flow and raw libcurl's in turns, first one then the
-// other leading, and reports both medians and their ratio.
-void side_by_side(benchmark::State& state, const std::function<void()>& program,
-                  const std::function<void()>& raw) {
-    std::vector<double> program_ms;
-    std::vector<double> raw_ms;
-    std::vector<double> program_cpu;
-    std::vector<double> raw_cpu;
-    const auto timed = [](const std::function<void()>& flow, std::vector<double>& wall,
-                          std::vector<double>& cpu) {
+// One way of doing a flow's work, timed round by round.
+struct TimedFlow {
+    std::function<void()> run;
+    std::vector<double> wall_ms;
+    std::vector<double> cpu_ms;
+
+    void time_once() {
         const double cpu_start = cpu_millis();
         const Clock::time_point start = Clock::now();
-        flow();
-        wall.push_back(millis_since(start));
-        cpu.push_back(cpu_millis() - cpu_start);
-    };
-    program();
-    raw();
-    bool program_first = true;
-    for (auto _ : state) {
-        if (program_first) {
-            timed(program, program_ms, program_cpu);
-            timed(raw, raw_ms, raw_cpu);
-        } else {
-            timed(raw, raw_ms, raw_cpu);
-            timed(program, program_ms, program_cpu);
-        }
-        program_first = !program_first;
+        run();
+        wall_ms.push_back(millis_since(start));
+        cpu_ms.push_back(cpu_millis() - cpu_start);
     }
-    const double program_median = median(program_ms);
-    const double raw_median = median(raw_ms);
-    state.counters["program_ms"] = program_median;
+};
+
+// Runs the program's flow, raw libcurl's and, when given, the program's
+// exchanges alone (what its worker threads do, called here without a
+// window) in turns, each round led by the next of them, and reports the
+// medians and the ratios to raw libcurl. The exchanges alone show how much of
+// the program's time is the network and the reading of the answers, and how
+// much is the window showing them, which raw libcurl does not do.
+void side_by_side(benchmark::State& state, const std::function<void()>& program,
+                  const std::function<void()>& raw,
+                  const std::function<void()>& exchanges = nullptr) {
+    std::vector<TimedFlow> flows{{program, {}, {}}, {raw, {}, {}}};
+    if (exchanges) {
+        flows.push_back({exchanges, {}, {}});
+    }
+    for (TimedFlow& flow : flows) {
+        flow.run();
+    }
+    std::size_t leader = 0;
+    for (auto _ : state) {
+        for (std::size_t turn = 0; turn < flows.size(); ++turn) {
+            flows[(leader + turn) % flows.size()].time_once();
+        }
+        leader = (leader + 1) % flows.size();
+    }
+    const double raw_median = median(flows[1].wall_ms);
+    const auto ratio = [raw_median](double value) {
+        return raw_median > 0 ? value / raw_median : 0;
+    };
+    state.counters["program_ms"] = median(flows[0].wall_ms);
     state.counters["raw_ms"] = raw_median;
-    state.counters["ratio"] = raw_median > 0 ? program_median / raw_median : 0;
-    state.counters["program_cpu_ms"] = median(program_cpu);
-    state.counters["raw_cpu_ms"] = median(raw_cpu);
+    state.counters["ratio"] = ratio(median(flows[0].wall_ms));
+    state.counters["program_cpu_ms"] = median(flows[0].cpu_ms);
+    state.counters["raw_cpu_ms"] = median(flows[1].cpu_ms);
+    if (exchanges) {
+        state.counters["exchanges_ms"] = median(flows[2].wall_ms);
+        state.counters["exchanges_ratio"] = ratio(median(flows[2].wall_ms));
+        state.counters["exchanges_cpu_ms"] = median(flows[2].cpu_ms);
+    }
 }
 
 void query_flow(benchmark::State& state, std::string_view uid) {
     Session& shared = session();
     const QString address = shared.address(uid);
+    const std::string typed = address.toStdString();
     side_by_side(
-        state, [&] { shared.driver.query(address); }, [&] { shared.raw_query(uid); });
+        state, [&] { shared.driver.query(address); }, [&] { shared.raw_query(uid); },
+        [&] { benchmark::DoNotOptimize(fetch_homepage(shared.service.hosts(), typed, {})); });
     state.counters["rows"] = shared.driver.song_rows();
+}
+
+// The detail answer, then the cover it names, as the program fetches them.
+void song_exchanges(const ServiceHosts& hosts, const std::string& shareid) {
+    const SongFetch song = fetch_song(hosts, shareid, {});
+    benchmark::DoNotOptimize(fetch_cover(cover_url(song.song_json), {}));
 }
 
 void song_flow(benchmark::State& state, std::string_view uid, int row, const std::string& shareid) {
     Session& shared = session();
     shared.driver.query(shared.address(uid));
     side_by_side(
-        state, [&] { shared.driver.open_song(row); }, [&] { shared.raw_song(shareid); });
+        state, [&] { shared.driver.open_song(row); }, [&] { shared.raw_song(shareid); },
+        [&] { song_exchanges(shared.service.hosts(), shareid); });
     state.counters["comment_rows"] = shared.driver.comment_rows();
 }
 
@@ -329,9 +358,11 @@ void poll_tick(benchmark::State& state) {
     Session& shared = session();
     shared.driver.query(shared.address(kEightSongsUid));
     shared.driver.open_song(0);
-    const std::string url = song_detail_url(shared.service.hosts(), first_shareid(kEightSongsUid));
+    const std::string shareid = first_shareid(kEightSongsUid);
+    const std::string url = song_detail_url(shared.service.hosts(), shareid);
     side_by_side(
-        state, [&] { shared.driver.poll_tick(); }, [&] { shared.raw.get(url); });
+        state, [&] { shared.driver.poll_tick(); }, [&] { shared.raw.get(url); },
+        [&] { benchmark::DoNotOptimize(fetch_play_count(shared.service.hosts(), shareid, {})); });
 }
 BENCHMARK(poll_tick)->Iterations(kFlowRounds)->Unit(benchmark::kMillisecond);
 
@@ -411,13 +442,12 @@ void peak_memory(benchmark::State& state) {
 }
 BENCHMARK(peak_memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
 // The windows must go before the application does.
 void end_session() {
     session_slot().reset();
 }
 
+} // namespace
 } // namespace velluno::bench
 
 int main(int argc, char* argv[]) {
