@@ -133,6 +133,17 @@ void HostileInputTest::pictureBoxHoldsDecodedPicturesToTheBound_data() {
         << encoded_picture("jpeg", {1, kMaxPictureSide}) << QSize(1, kMaxPictureSide);
     QTest::newRow("PNG one pixel too tall")
         << encoded_picture("png", {1, kMaxPictureSide + 1}) << none;
+    // The web's formats are told by their first bytes; others are refused,
+    // also those Qt reads.
+    QTest::newRow("PNG") << encoded_picture("png", {5, 3}) << QSize(5, 3);
+    QTest::newRow("JPEG") << encoded_picture("jpeg", {5, 3}) << QSize(5, 3);
+    QTest::newRow("WebP") << encoded_picture("webp", {5, 3}) << QSize(5, 3);
+    QTest::newRow("GIF87a") << gif_with_screen(1, 1).replace(0, 6, "GIF87a") << QSize(1, 1);
+    QTest::newRow("BMP") << encoded_picture("bmp", {5, 3}) << none;
+    QTest::newRow("TIFF") << encoded_picture("tiff", {5, 3}) << none;
+    QTest::newRow("PNG signature cut short") << encoded_picture("png", {5, 3}).left(7) << none;
+    QTest::newRow("RIFF that is not WebP")
+        << encoded_picture("webp", {5, 3}).replace(8, 4, "WAVE") << none;
 }
 
 // The box keeps no picture beyond the bound, also none from before.
