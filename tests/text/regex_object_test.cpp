@@ -361,6 +361,7 @@ TEST(RegexObject, SharedCompiledPatternsMatchAsFreshOnes) {
     std::vector<MatchList> seen(8);
     {
         std::vector<std::jthread> threads;
+        threads.reserve(seen.size());
         for (MatchList& found : seen) {
             threads.emplace_back([&found, &comments] {
                 for (int run = 0; run < 50; ++run) {
