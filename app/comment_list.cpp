@@ -1,6 +1,7 @@
 #include "app/comment_list.h"
 
-#include "text/gbk_scan.h"
+#include "text/ascii_case.h"
+#include "text/charset.h"
 #include "text/json_string_unescape.h"
 #include "text/regex_object.h"
 
@@ -20,6 +21,7 @@ constexpr std::string_view kEmoticonPattern = "em(.*?)/em";
 constexpr std::string_view kEmoticonTagStart = "[em";
 constexpr std::string_view kEmoticonTagEnd = "/em]";
 constexpr std::string_view kCloseMarker = "/em"; // the tag's end without its "]"
+constexpr char kBackslash = '\\';
 // One comment's four fields stand on four lines of the answer, in this order;
 // group 1 is the comment's text, group 2 the commenter's nickname. The text
 // ends where its line goes on with is_owner, so an escaped quote inside it
@@ -45,78 +47,112 @@ void append_row(QTableWidget& list, const QString& commenter, const QString& com
     list.setItem(row, kCommentColumn, new QTableWidgetItem(comment));
 }
 
-// The emoticon tags to delete, in the form they are compared in.
+// The emoticon tags to delete, in the form they are compared in: ASCII
+// letters in lower case, which in UTF-8 are the only bytes that fold.
 class TagSet final {
 public:
     void add(std::string_view tag) {
-        m_tags.insert(ascii_folded(tag));
+        m_tags.insert(ascii_lower(tag));
         m_lengths.insert(tag.size());
     }
     bool empty() const { return m_tags.empty(); }
     bool contains(std::string_view candidate) const {
         // Most candidates differ in length from every tag and cost nothing to refuse.
-        return m_lengths.contains(candidate.size()) && m_tags.contains(ascii_folded(candidate));
+        return m_lengths.contains(candidate.size()) && m_tags.contains(ascii_lower(candidate));
     }
 
 private:
-    std::unordered_set<Text> m_tags;
+    std::unordered_set<std::string> m_tags;
     std::unordered_set<std::size_t> m_lengths;
 };
+
+// The first `marker` (ASCII, its first byte no letter) at or after `from`,
+// its letters matched in any case. No byte of a UTF-8 sequence of several
+// bytes is ASCII, so every place the marker's first byte stands is a
+// character's start.
+std::size_t find_marker(std::string_view text, std::string_view marker, std::size_t from) {
+    for (std::size_t at = text.find(marker.front(), from); at != std::string_view::npos;
+         at = text.find(marker.front(), at + 1)) {
+        const std::string_view here = text.substr(at, marker.size());
+        if (std::equal(here.begin(), here.end(), marker.begin(), marker.end(),
+                       [](char have, char want) { return ascii_lower(have) == want; })) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
 
 // Deletes every occurrence of the tags in one left-to-right scan, letters
 // matched in any case. A tag runs from "[em" to the first "/em" after it and a
 // "]" (the pattern's group never holds "/em"), so each place where "[em" stands
 // has one candidate to look up. Deleting tag after tag instead would read the
 // whole answer once per distinct tag, and an answer may hold thousands of them.
-Text delete_tags(std::string_view text, const TagSet& tags) {
-    Text result;
-    std::ptrdiff_t kept_from = 1; // positions are 1-based, as find_text gives them
-    std::ptrdiff_t search_from = 1;
-    std::ptrdiff_t close = 0;
+std::string delete_tags(std::string_view text, const TagSet& tags) {
+    std::string result;
+    result.reserve(text.size());
+    std::size_t kept_from = 0;
+    std::size_t search_from = 0;
+    std::size_t close = std::string_view::npos;
     while (true) {
-        const std::ptrdiff_t open =
-            find_text(text, kEmoticonTagStart, ScanRule{.start = search_from});
-        if (open < 0) {
+        const std::size_t open = find_marker(text, kEmoticonTagStart, search_from);
+        if (open == std::string_view::npos) {
             break;
         }
-        const std::ptrdiff_t after_open = open + std::ssize(kEmoticonTagStart);
-        if (close < after_open) {
-            close = find_text(text, kCloseMarker, ScanRule{.start = after_open});
-            if (close < 0) {
+        const std::size_t after_open = open + kEmoticonTagStart.size();
+        if (close == std::string_view::npos || close < after_open) {
+            close = find_marker(text, kCloseMarker, after_open);
+            if (close == std::string_view::npos) {
                 break;
             }
         }
-        const std::ptrdiff_t after_tag = close + std::ssize(kEmoticonTagEnd);
-        const std::string_view candidate = text.substr(static_cast<std::size_t>(open - 1),
-                                                       static_cast<std::size_t>(after_tag - open));
+        const std::size_t after_tag = close + kEmoticonTagEnd.size();
+        const std::string_view candidate = text.substr(open, after_tag - open);
         if (candidate.ends_with(kEmoticonTagEnd.back()) && tags.contains(candidate)) {
-            result.append(text.substr(static_cast<std::size_t>(kept_from - 1),
-                                      static_cast<std::size_t>(open - kept_from)));
+            result.append(text.substr(kept_from, open - kept_from));
             kept_from = after_tag;
             search_from = after_tag;
         } else {
             search_from = open + 1;
         }
     }
-    result.append(text.substr(static_cast<std::size_t>(kept_from - 1)));
+    result.append(text.substr(kept_from));
     return result;
 }
 
 // Every match is found in the text as it came in: a match that started inside
-// a word ("them") rebuilds a tag the text does not hold, which stays. An
-// answer names few distinct tags many times, so each is converted once.
+// a word ("them") rebuilds a tag the text does not hold, which stays.
 TagSet emoticon_tags(std::string_view text) {
-    RegexObject emoticons;
+    Utf8Matches emoticons;
     emoticons.run(kEmoticonPattern, text, kPatternOptions);
     TagSet tags;
     std::unordered_set<std::string_view> seen;
     for (int match = 1; match <= emoticons.match_count(); ++match) {
-        if (seen.insert(emoticons.submatch_utf8(match, 1)).second) {
-            tags.add(Text(kEmoticonTagStart) + emoticons.submatch_text(match, 1) +
-                     Text(kEmoticonTagEnd));
+        const std::string_view inside = emoticons.group(match, 1);
+        if (seen.insert(inside).second) {
+            tags.add(std::string(kEmoticonTagStart).append(inside).append(kEmoticonTagEnd));
         }
     }
     return tags;
+}
+
+// Only a backslash that begins an escape can begin an escaped line break: the
+// letter n after an escaped backslash is text. No byte of a UTF-8 sequence of
+// several bytes is a backslash, so the text between backslashes is copied
+// whole.
+std::string without_escaped_line_breaks_utf8(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    std::size_t kept_from = 0;
+    for (std::size_t at = text.find(kBackslash);
+         at != std::string_view::npos && at + 1 < text.size(); at = text.find(kBackslash, at + 2)) {
+        const char escaped = text[at + 1];
+        if (escaped == 'n' || escaped == 'N') {
+            result.append(text.substr(kept_from, at - kept_from));
+            kept_from = at + 2;
+        }
+    }
+    result.append(text.substr(kept_from));
+    return result;
 }
 
 // A comment field as the row shows it, from its raw UTF-8 form as the pattern
@@ -134,26 +170,33 @@ QString shown_field(std::string_view raw_utf8) {
 } // namespace
 
 // Each step lets the text before it go, so a large answer is held twice at most.
-Text clean_song_text(Text text) {
+std::string clean_song_text_utf8(std::string_view text) {
     const TagSet tags = emoticon_tags(text);
-    if (!tags.empty()) {
-        text = delete_tags(text, tags);
+    if (tags.empty()) {
+        return without_escaped_line_breaks_utf8(text);
     }
-    // Only a backslash that begins an escape can begin an escaped line break:
-    // the letter n after an escaped backslash is text.
-    return without_escaped_line_breaks(text);
+    return without_escaped_line_breaks_utf8(delete_tags(text, tags));
 }
 
-std::vector<CommentRow> read_comments(std::string_view song_json) {
-    RegexObject comments;
+Text clean_song_text(const Text& text) {
+    return utf8_to_local(clean_song_text_utf8(local_to_utf8(text)));
+}
+
+std::vector<CommentRow> read_comments_utf8(std::string_view song_json) {
+    Utf8Matches comments;
     comments.run(kCommentPattern, song_json, kPatternOptions);
     std::vector<CommentRow> rows;
     rows.reserve(static_cast<std::size_t>(comments.match_count()));
     for (int match = 1; match <= comments.match_count(); ++match) {
-        rows.push_back(CommentRow{shown_field(comments.submatch_utf8(match, kNicknameGroup)),
-                                  shown_field(comments.submatch_utf8(match, kCommentTextGroup))});
+        rows.push_back(CommentRow{shown_field(comments.group(match, kNicknameGroup)),
+                                  shown_field(comments.group(match, kCommentTextGroup))});
     }
     return rows;
+}
+
+// The pattern reads the subject up to its first zero byte, as RegexObject does.
+std::vector<CommentRow> read_comments(std::string_view song_json) {
+    return read_comments_utf8(local_to_utf8(up_to_first_zero(song_json)));
 }
 
 // One insertion for all rows, and no repainting until they are in: row by
