@@ -5,6 +5,7 @@
 #include "text/json_string_unescape.h"
 #include "text/regex_object.h"
 
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -155,16 +156,25 @@ std::string without_escaped_line_breaks_utf8(std::string_view text) {
     return result;
 }
 
+bool is_control(char byte) {
+    return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F;
+}
+
 // A comment field as the row shows it, from its raw UTF-8 form as the pattern
 // matched it: escapes resolved, control characters as spaces, so it stays on
 // its line. No byte of a UTF-8 sequence of several bytes is a control
-// character.
+// character or a backslash, so a field without either shows as it is.
 QString shown_field(std::string_view raw_utf8) {
+    const auto as_shown = [](std::string_view utf8) {
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    };
+    if (std::none_of(raw_utf8.begin(), raw_utf8.end(),
+                     [](char byte) { return byte == kBackslash || is_control(byte); })) {
+        return as_shown(raw_utf8);
+    }
     std::string text = json_string_unescaped_utf8(raw_utf8);
-    std::replace_if(
-        text.begin(), text.end(),
-        [](char byte) { return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F; }, ' ');
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    std::replace_if(text.begin(), text.end(), is_control, ' ');
+    return as_shown(text);
 }
 
 } // namespace
@@ -210,12 +220,19 @@ void show_comments(QTableWidget& list, const std::vector<CommentRow>& comments) 
     list.setUpdatesEnabled(false);
     int row = list.rowCount();
     list.setRowCount(row + static_cast<int>(comments.size()));
-    for (const CommentRow& comment : comments) {
-        list.setItem(row, kCommenterColumn, new QTableWidgetItem(comment.commenter));
-        list.setItem(row, kCommentColumn, new QTableWidgetItem(comment.comment));
-        ++row;
+    {
+        // Told of each new cell, the view would work out where every one of
+        // them stands; the new rows are new to it anyway, and it reads them
+        // when it paints again.
+        const QSignalBlocker quiet_model(list.model());
+        for (const CommentRow& comment : comments) {
+            list.setItem(row, kCommenterColumn, new QTableWidgetItem(comment.commenter));
+            list.setItem(row, kCommentColumn, new QTableWidgetItem(comment.comment));
+            ++row;
+        }
     }
     list.setUpdatesEnabled(updates_were_enabled);
+    list.viewport()->update();
 }
 
 void fill_comment_list(QTableWidget& list, std::string_view song_json) {

@@ -85,11 +85,54 @@ TEST(JsonObjectMembers, ReadAsAParsedDocumentReadsThem) {
         object_of_members(4096),
         object_of_members(4097),
         "{\"code\":5,\"inner\":" + object_of_members(4097) + "}",
+        R"({"code":"a\"b\\c\/d\b\f\n\r\t","msg":"\u0041"})",
+        R"({"co\u0064e":4,"msg":"escaped name"})",
+        R"({"c\/de":4})",
+        R"({"code":123456789012345678,"msg":1234567890123456789})",
+        R"({"code":-1234567890123456789012})",
+        R"({"code":0.1234567890123456789,"msg":-0.0})",
+        R"({"code":1E2})",
+        R"({"code":1.})",
+        R"({"code":.5})",
+        R"({"code":-})",
+        R"({"code":+1})",
+        R"({"code":tru})",
+        R"({"code":truex})",
+        R"({"code":0,"msg":nul})",
+        "\xEF\xBB\xBF{\"code\":6}",
+        "{\"code\":0,\"msg\":\"\xE5\xA5\xBD\xF0\x9F\x90\x9F\"}",
+        "{\"code\":[" + nested(510) + "]}",
+        "{\"code\":[" + nested(511) + "]}",
+        "{\"a\":{\"b\":[1,2,{\"code\":9}]},\"code\":\"ok\",\"msg\":[\"x\"]}",
+        "{\"code\" : 7 , \"msg\" :\t\"spaced\"\r\n}",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 80));
         EXPECT_EQ(json_object_members(local_to_utf8(utf8_to_local(text)), kNames),
                   members_by_document(text));
+    }
+}
+
+// Every single-byte change and every deletion of a short answer: the quick
+// pass vouches only for what the parser reads, and reads it the same way.
+TEST(JsonObjectMembers, ReadEveryChangeOfAShortAnswerAsAParsedDocumentDoes) {
+    const std::string answer =
+        "{\"code\":-10,\"msg\":\"no\\\"s\u00e9\xE5\xA5\xBD\",\"data\":[1.5,true,null,{}]}";
+    const std::string bytes =
+        std::string("\"\\{}[],:01-.eE+tnu \n\x1F\x7F") + std::string("\0\x80\xC3\xE4\xEF\xFF", 6);
+    const auto read_alike = [](const std::string& text) {
+        return json_object_members(local_to_utf8(utf8_to_local(text)), kNames) ==
+               members_by_document(text);
+    };
+    for (std::size_t at = 0; at < answer.size(); ++at) {
+        std::string without = answer;
+        without.erase(at, 1);
+        ASSERT_TRUE(read_alike(without)) << without;
+        for (const char byte : bytes) {
+            std::string changed = answer;
+            changed[at] = byte;
+            ASSERT_TRUE(read_alike(changed)) << changed;
+        }
     }
 }
 
