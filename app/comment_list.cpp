@@ -58,7 +58,8 @@ public:
     }
     bool empty() const { return m_tags.empty(); }
     bool contains(std::string_view candidate) const {
-        // Most candidates differ in length from every tag and cost nothing to refuse.
+        // Most candidates differ in length from every tag and cost nothing to
+        // refuse.
         return m_lengths.contains(candidate.size()) && m_tags.contains(ascii_lower(candidate));
     }
 
@@ -83,14 +84,14 @@ std::size_t find_marker(std::string_view text, std::string_view marker, std::siz
     return std::string_view::npos;
 }
 
-// Deletes every occurrence of the tags in one left-to-right scan, letters
-// matched in any case. A tag runs from "[em" to the first "/em" after it and a
-// "]" (the pattern's group never holds "/em"), so each place where "[em" stands
-// has one candidate to look up. Deleting tag after tag instead would read the
-// whole answer once per distinct tag, and an answer may hold thousands of them.
-std::string delete_tags(std::string_view text, const TagSet& tags) {
-    std::string result;
-    result.reserve(text.size());
+// Hands on the text between the tags, in order, for every occurrence of the
+// tags deleted in one left-to-right scan, letters matched in any case. A tag
+// runs from "[em" to the first "/em" after it and a "]" (the pattern's group
+// never holds "/em"), so each place where "[em" stands has one candidate to
+// look up. Deleting tag after tag instead would read the whole answer once
+// per distinct tag, and an answer may hold thousands of them.
+template <typename Keep>
+void keep_all_but_tags(std::string_view text, const TagSet& tags, Keep keep) {
     std::size_t kept_from = 0;
     std::size_t search_from = 0;
     std::size_t close = std::string_view::npos;
@@ -109,15 +110,14 @@ std::string delete_tags(std::string_view text, const TagSet& tags) {
         const std::size_t after_tag = close + kEmoticonTagEnd.size();
         const std::string_view candidate = text.substr(open, after_tag - open);
         if (candidate.ends_with(kEmoticonTagEnd.back()) && tags.contains(candidate)) {
-            result.append(text.substr(kept_from, open - kept_from));
+            keep(text.substr(kept_from, open - kept_from));
             kept_from = after_tag;
             search_from = after_tag;
         } else {
             search_from = open + 1;
         }
     }
-    result.append(text.substr(kept_from));
-    return result;
+    keep(text.substr(kept_from));
 }
 
 // Every match is found in the text as it came in: a match that started inside
@@ -136,25 +136,61 @@ TagSet emoticon_tags(std::string_view text) {
     return tags;
 }
 
-// Only a backslash that begins an escape can begin an escaped line break: the
-// letter n after an escaped backslash is text. No byte of a UTF-8 sequence of
-// several bytes is a backslash, so the text between backslashes is copied
-// whole.
-std::string without_escaped_line_breaks_utf8(std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    std::size_t kept_from = 0;
-    for (std::size_t at = text.find(kBackslash);
-         at != std::string_view::npos && at + 1 < text.size(); at = text.find(kBackslash, at + 2)) {
-        const char escaped = text[at + 1];
-        if (escaped == 'n' || escaped == 'N') {
-            result.append(text.substr(kept_from, at - kept_from));
-            kept_from = at + 2;
+// Gathers the pieces of text left between the tags without their escaped
+// line breaks, as if the pieces had been joined first: only a backslash that
+// begins an escape can begin an escaped line break (the letter n after an
+// escaped backslash is text), and a backslash that ends one piece begins an
+// escape that the next piece ends. No byte of a UTF-8 sequence of several
+// bytes is a backslash, so the text between backslashes is copied whole.
+class LineBreakDropper final {
+public:
+    explicit LineBreakDropper(std::size_t room) { m_text.reserve(room); }
+
+    void append(std::string_view piece) {
+        std::size_t kept_from = 0;
+        std::size_t search_from = 0;
+        if (m_backslash_pending) {
+            if (piece.empty()) {
+                return;
+            }
+            m_backslash_pending = false;
+            if (is_line_break_letter(piece.front())) {
+                kept_from = 1;
+            } else {
+                m_text += kBackslash;
+            }
+            search_from = 1;
         }
+        for (std::size_t at = piece.find(kBackslash, search_from); at != std::string_view::npos;
+             at = piece.find(kBackslash, at + 2)) {
+            if (at + 1 == piece.size()) {
+                m_text.append(piece.substr(kept_from, at - kept_from));
+                m_backslash_pending = true;
+                return;
+            }
+            if (is_line_break_letter(piece[at + 1])) {
+                m_text.append(piece.substr(kept_from, at - kept_from));
+                kept_from = at + 2;
+            }
+        }
+        m_text.append(piece.substr(kept_from));
     }
-    result.append(text.substr(kept_from));
-    return result;
-}
+
+    // A backslash that ends the text begins no escape and stays.
+    std::string take() {
+        if (m_backslash_pending) {
+            m_text += kBackslash;
+            m_backslash_pending = false;
+        }
+        return std::move(m_text);
+    }
+
+private:
+    static bool is_line_break_letter(char c) { return c == 'n' || c == 'N'; }
+
+    std::string m_text;
+    bool m_backslash_pending = false;
+};
 
 bool is_control(char byte) {
     return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F;
@@ -179,13 +215,17 @@ QString shown_field(std::string_view raw_utf8) {
 
 } // namespace
 
-// Each step lets the text before it go, so a large answer is held twice at most.
+// One pass builds the cleaned text, so a large answer is held twice at most.
 std::string clean_song_text_utf8(std::string_view text) {
     const TagSet tags = emoticon_tags(text);
+    LineBreakDropper cleaned(text.size());
     if (tags.empty()) {
-        return without_escaped_line_breaks_utf8(text);
+        cleaned.append(text);
+    } else {
+        keep_all_but_tags(text, tags,
+                          [&cleaned](std::string_view piece) { cleaned.append(piece); });
     }
-    return without_escaped_line_breaks_utf8(delete_tags(text, tags));
+    return cleaned.take();
 }
 
 Text clean_song_text(const Text& text) {
