@@ -18,10 +18,17 @@ std::string_view text_view(const Bytes& bytes) {
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-// Runs `step` on a thread of its own; where no thread can be started, it runs
-// when its result is asked for.
-template <typename Step> auto beside(Step step) {
-    return std::async(std::launch::async | std::launch::deferred, std::move(step));
+// Below this size an answer is read faster on one thread than it takes to
+// start another (and to open that thread's converters).
+constexpr std::size_t kSideBySideBytes = 256 * 1024;
+
+// Runs `step` on a thread of its own for an answer of `size` bytes that is
+// worth one; otherwise, and where no thread can be started, it runs when its
+// result is asked for.
+template <typename Step> auto beside(std::size_t size, Step step) {
+    const std::launch policy = size >= kSideBySideBytes ? std::launch::async | std::launch::deferred
+                                                        : std::launch::deferred;
+    return std::async(policy, std::move(step));
 }
 
 } // namespace
@@ -53,7 +60,7 @@ SongFetch fetch_song(const ServiceHosts& hosts, std::string_view shareid, std::s
         answer = read_back;
     }
     std::future<std::optional<AnswerProblem>> check =
-        beside([answer] { return check_song_answer_utf8(answer); });
+        beside(answer.size(), [answer] { return check_song_answer_utf8(answer); });
     const std::string cleaned = clean_song_text_utf8(answer);
     const std::optional<AnswerProblem> problem = check.get();
     Bytes().swap(outcome.answer);
@@ -62,7 +69,8 @@ SongFetch fetch_song(const ServiceHosts& hosts, std::string_view shareid, std::s
         fetched.trouble = Trouble{*problem};
         return fetched;
     }
-    std::future<Text> song_json = beside([&cleaned] { return utf8_to_local(cleaned); });
+    std::future<Text> song_json =
+        beside(cleaned.size(), [&cleaned] { return utf8_to_local(cleaned); });
     fetched.comments = read_comments_utf8(cleaned);
     fetched.song_json = song_json.get();
     return fetched;
