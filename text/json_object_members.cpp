@@ -65,7 +65,10 @@ public:
     bool number_float(number_float_t number, const string_t&) override {
         return value(plain_text(Json(number)));
     }
-    bool string(string_t& text) override { return value(std::move(text)); }
+    // Only a kept string is taken: the parser reuses its buffer for the next one.
+    bool string(string_t& text) override {
+        return m_open.size() != 1 || m_target == kNoTarget || value(std::move(text));
+    }
     bool binary(binary_t&) override { return value(std::string()); }
 
     bool start_object(std::size_t) override { return open(0); }
