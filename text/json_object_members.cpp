@@ -354,6 +354,7 @@ std::optional<Members> json_object_members(std::string_view text,
     QuickReader quick(text, names);
     if (quick.read()) {
         Members members;
+        members.reserve(quick.spans().size());
         for (const std::optional<std::string_view>& span : quick.spans()) {
             members.push_back(span ? plain_text_of(*span) : std::nullopt);
         }

@@ -23,6 +23,7 @@ Members members_by_document(std::string_view text) {
         return std::nullopt;
     }
     std::vector<std::optional<std::string>> members;
+    members.reserve(kNames.size());
     for (const std::string_view name : kNames) {
         members.push_back(document.has_property(name)
                               ? std::optional(local_to_utf8(document.get_property(name)))
