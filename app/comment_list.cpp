@@ -3,6 +3,7 @@
 #include "text/ascii_case.h"
 #include "text/charset.h"
 #include "text/json_string_unescape.h"
+#include "text/local_round_trip.h"
 #include "text/regex_object.h"
 
 #include <QSignalBlocker>
@@ -228,7 +229,11 @@ std::string clean_song_text_utf8(std::string_view text) {
     return cleaned.take();
 }
 
+// ASCII text, and so what is left of it, is the same in both forms.
 Text clean_song_text(const Text& text) {
+    if (is_ascii(text)) {
+        return clean_song_text_utf8(text);
+    }
     return utf8_to_local(clean_song_text_utf8(local_to_utf8(text)));
 }
 

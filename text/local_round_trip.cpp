@@ -45,19 +45,32 @@ std::size_t sequence_at(std::string_view text, std::size_t at) {
     return 0;
 }
 
+// The length of the run of ASCII bytes that `text` begins with, found eight
+// bytes at a time.
+std::size_t ascii_run(std::string_view text) {
+    std::size_t at = 0;
+    std::uint64_t word = 0;
+    while (text.size() - at >= sizeof word) {
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+        at += sizeof word;
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) {
+        ++at;
+    }
+    return at;
+}
+
 } // namespace
 
-// Answers are mostly ASCII, which is checked eight bytes at a time.
 bool reads_back_unchanged(std::string_view utf8) {
     std::size_t at = 0;
     while (at < utf8.size()) {
-        std::uint64_t word = 0;
-        if (utf8.size() - at >= sizeof word) {
-            std::memcpy(&word, utf8.data() + at, sizeof word);
-            if ((word & kHighBits) == 0) {
-                at += sizeof word;
-                continue;
-            }
+        at += ascii_run(utf8.substr(at));
+        if (at == utf8.size()) {
+            break;
         }
         const std::size_t length = sequence_at(utf8, at);
         if (length == 0) {
@@ -66,6 +79,10 @@ bool reads_back_unchanged(std::string_view utf8) {
         at += length;
     }
     return true;
+}
+
+bool is_ascii(std::string_view text) {
+    return ascii_run(text) == text.size();
 }
 
 } // namespace velluno

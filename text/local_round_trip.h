@@ -11,4 +11,8 @@ namespace velluno {
 // which may or may not come back.
 bool reads_back_unchanged(std::string_view utf8);
 
+// Whether `text` is all ASCII, so that its local and its UTF-8 form are the
+// same bytes.
+bool is_ascii(std::string_view text);
+
 } // namespace velluno

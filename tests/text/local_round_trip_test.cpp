@@ -65,5 +65,18 @@ TEST(LocalRoundTrip, MalformedTextIsNotTakenAsItCame) {
     EXPECT_TRUE(reads_back_unchanged("a longer run of ASCII text \xE5\xA5\xBD and more ASCII"));
 }
 
+// A byte of 0x80 or above anywhere, before, inside or after the runs of eight
+// bytes checked at once, makes text other than ASCII.
+TEST(LocalRoundTrip, AsciiIsTextWithoutHighBytes) {
+    const std::string ascii = "seventeen letters";
+    EXPECT_TRUE(is_ascii(""));
+    EXPECT_TRUE(is_ascii(ascii));
+    for (std::size_t at = 0; at < ascii.size(); ++at) {
+        std::string text = ascii;
+        text[at] = '\x80';
+        EXPECT_FALSE(is_ascii(text)) << at;
+    }
+}
+
 } // namespace
 } // namespace velluno
