@@ -35,6 +35,10 @@ std::optional<AnswerProblem> check_homepage_answer(std::string_view unwrapped);
 // call such as "jsopgetsonginfo(...)".
 std::optional<AnswerProblem> check_song_answer(std::string_view answer);
 
+// The same answer in UTF-8, as local_to_utf8 gives the local text: the same
+// verdict without converting the answer.
+std::optional<AnswerProblem> check_song_answer_utf8(std::string_view answer);
+
 // The trouble of an exchange that brought `answer`: its failure when it had
 // one, else what `check` finds in the answer.
 template <typename Answer, typename Check>

@@ -163,14 +163,24 @@ BENCHMARK(comment_pattern_raw_pcre2);
 
 // --- clean_song_text and PCRE2 substitute + find
 
+// The answer is ASCII, so its UTF-8 form, which the program cleans, is the same text.
 void clean_song_text_helper(benchmark::State& state) {
+    const Text& text = detail_answer();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(clean_song_text_utf8(text));
+    }
+    set_bytes(state, text.size());
+}
+BENCHMARK(clean_song_text_helper);
+
+void clean_song_text_helper_local(benchmark::State& state) {
     const Text& text = detail_answer();
     for (auto _ : state) {
         benchmark::DoNotOptimize(clean_song_text(text));
     }
     set_bytes(state, text.size());
 }
-BENCHMARK(clean_song_text_helper);
+BENCHMARK(clean_song_text_helper_local);
 
 void clean_song_text_raw_pcre2(benchmark::State& state) {
     const std::string_view text = detail_answer();

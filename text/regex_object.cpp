@@ -180,6 +180,36 @@ bool expand_replacement(const pcre2_code* code, std::string_view subject, pcre2_
     return true;
 }
 
+// Every match's span and its groups' spans, in order. A limit, like the bound
+// on stored spans, ends the matches found so far.
+std::vector<Span> collect_spans(const pcre2_code* code, std::string_view subject, bool global,
+                                std::size_t group_count) {
+    std::vector<Span> spans;
+    const MatchDataPtr data(pcre2_match_data_create_from_pattern(code, nullptr));
+    if (!data) {
+        return spans;
+    }
+    std::size_t matches = 0;
+    walk_matches(code, subject, global, data.get(), [&](const PCRE2_SIZE* ovector) {
+        if (!within_span_bound(matches, group_count)) {
+            return false;
+        }
+        for (std::size_t group = 0; group <= group_count; ++group) {
+            spans.push_back(Span{.start = ovector[2 * group], .end = ovector[2 * group + 1]});
+        }
+        ++matches;
+        return true;
+    });
+    return spans;
+}
+
+// The pattern as a run takes it: up to its first zero byte, "#引号" expanded
+// when the options ask for it.
+Text pattern_of(std::string_view pattern, const RegexOptions& options) {
+    const std::string_view given = up_to_first_zero(pattern);
+    return options.expand_quote_marker ? expand_quote_marker(given) : Text(given);
+}
+
 } // namespace
 
 struct RegexObject::Engine {
@@ -211,21 +241,8 @@ struct RegexObject::Matches {
         return found.start == PCRE2_UNSET ? std::nullopt : std::optional(found);
     }
 
-    // A limit, like the bound on stored spans, ends the matches found so far.
     void collect(const pcre2_code* code, bool global) {
-        const MatchDataPtr data(pcre2_match_data_create_from_pattern(code, nullptr));
-        if (!data) {
-            return;
-        }
-        walk_matches(code, subject, global, data.get(), [&](const PCRE2_SIZE* ovector) {
-            if (!within_span_bound(count(), group_count)) {
-                return false;
-            }
-            for (std::size_t group = 0; group <= group_count; ++group) {
-                spans.push_back(Span{.start = ovector[2 * group], .end = ovector[2 * group + 1]});
-            }
-            return true;
-        });
+        spans = collect_spans(code, subject, global, group_count);
     }
 };
 
@@ -242,8 +259,7 @@ bool RegexObject::run(std::string_view pattern, std::string_view subject,
     m_subject = Text(up_to_first_zero(subject));
 
     auto engine = std::make_shared<Engine>();
-    const std::string_view given = up_to_first_zero(pattern);
-    engine->pattern = options.expand_quote_marker ? expand_quote_marker(given) : Text(given);
+    engine->pattern = pattern_of(pattern, options);
     engine->code = compiled_pattern(local_to_utf8(engine->pattern), compile_options(options));
     engine->global = options.global;
     m_engine = engine;
@@ -344,6 +360,48 @@ Text RegexObject::piece(int index, int group, int* position) const {
             local_offset_of_character(m_subject, utf8_characters(subject.substr(0, span->start))));
     }
     return utf8_to_local(subject.substr(span->start, span->end - span->start));
+}
+
+struct Utf8Matches::Found {
+    std::size_t group_count = 0;
+    std::vector<Span> spans; // per match: the whole match, then each group
+};
+
+Utf8Matches::Utf8Matches() = default;
+Utf8Matches::~Utf8Matches() = default;
+
+bool Utf8Matches::run(std::string_view pattern, std::string_view subject,
+                      const RegexOptions& options) {
+    m_subject = up_to_first_zero(subject);
+    m_found.reset();
+    const CompiledPattern code =
+        compiled_pattern(local_to_utf8(pattern_of(pattern, options)), compile_options(options));
+    if (!code) {
+        return false;
+    }
+    auto found = std::make_unique<Found>();
+    found->group_count = capture_count(code.get());
+    found->spans = collect_spans(code.get(), m_subject, options.global, found->group_count);
+    m_found = std::move(found);
+    return true;
+}
+
+int Utf8Matches::match_count() const {
+    return m_found ? static_cast<int>(m_found->spans.size() / (m_found->group_count + 1)) : 0;
+}
+
+std::string_view Utf8Matches::group(int index, int group) const {
+    if (index < 1 || index > match_count() || group < 1 ||
+        static_cast<std::size_t>(group) > m_found->group_count) {
+        return {};
+    }
+    const Span span =
+        m_found->spans[(static_cast<std::size_t>(index) - 1) * (m_found->group_count + 1) +
+                       static_cast<std::size_t>(group)];
+    if (span.start == PCRE2_UNSET) {
+        return {};
+    }
+    return m_subject.substr(span.start, span.end - span.start);
 }
 
 } // namespace velluno

@@ -69,4 +69,28 @@ private:
     Text m_subject;
 };
 
+// The matches of a pattern over UTF-8 text that the caller keeps, found just
+// as RegexObject::run finds them over the same text's local form, for a
+// caller that reads the groups in UTF-8: the subject is neither converted nor
+// copied. The pattern is local text, as RegexObject takes it.
+class Utf8Matches final {
+public:
+    Utf8Matches();
+    ~Utf8Matches();
+    Utf8Matches(const Utf8Matches&) = delete;
+    Utf8Matches& operator=(const Utf8Matches&) = delete;
+
+    // False when the pattern does not compile; there are no matches then.
+    bool run(std::string_view pattern, std::string_view subject, const RegexOptions& options = {});
+    int match_count() const;
+    // Group `group` (from 1) of match `index`, as RegexObject::submatch_utf8
+    // gives it. Valid while the subject is.
+    std::string_view group(int index, int group) const;
+
+private:
+    struct Found;
+    std::string_view m_subject;
+    std::unique_ptr<const Found> m_found;
+};
+
 } // namespace velluno

@@ -456,3 +456,58 @@ TEST(RegexObject, SurvivesMalformedInput) {
 
 } // namespace
 } // namespace velluno
+
+namespace velluno {
+namespace {
+
+// Utf8Matches over a local subject's UTF-8 form finds what RegexObject finds
+// over the local subject: the same matches, each group the same UTF-8 text.
+TEST(Utf8Matches, FindWhatARunFindsInTheLocalForm) {
+    struct Case {
+        std::string name;
+        Text pattern;
+        Text subject;
+        RegexOptions options;
+    };
+    std::string many_groups = "(a)";
+    for (int group = 2; group < 1000; ++group) {
+        many_groups += "()";
+    }
+    const std::vector<Case> cases = {
+        {"emoticons", "em(.*?)/em", gbk("好[em]e100[/em]听[EM]E1[/EM]them /em"), kCommentOptions},
+        {"comments",
+         "content\":\"(.*?)\",\n\"is_owner\":.*?,\n\"uid\":\".*?\",\n\"nick\":\"(.*?)\"",
+         gbk("\"content\":\"好听\",\n\"is_owner\":0,\n\"uid\":\"u\",\n\"nick\":\"甲\"\n"),
+         kCommentOptions},
+        {"empty matches step over whole characters", "(x*)", gbk("a好x"), {}},
+        {"a group that takes no part", "(a)|(b)", "ab", {}},
+        {"the first match only", "(.)", "abc", {.global = false}},
+        {"the subject ends at its first zero", "(.)", Text("a\0b", 3), {}},
+        {"bytes that are no character",
+         "(.)",
+         "\x80\xFF"
+         "a",
+         {}},
+        {"quote marker", "#\xD2\xFD(.)", "\"x", {.expand_quote_marker = true}},
+        {"the bound on stored spans", many_groups, Text(1500, 'a'), {}},
+        {"a pattern that does not compile", "(", "(", {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        RegexObject regex;
+        const bool compiled = regex.run(test.pattern, test.subject, test.options);
+        const std::string subject = local_to_utf8(test.subject);
+        Utf8Matches matches;
+        ASSERT_EQ(matches.run(test.pattern, subject, test.options), compiled);
+        ASSERT_EQ(matches.match_count(), regex.match_count());
+        for (int index = 0; index <= regex.match_count() + 1; ++index) {
+            for (int group = 0; group <= regex.submatch_count() + 1; ++group) {
+                ASSERT_EQ(matches.group(index, group), regex.submatch_utf8(index, group))
+                    << "match " << index << ", group " << group;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace velluno
