@@ -2,11 +2,20 @@
 // operation's first byte chooses it (and for reads whether JSON text is
 // asked for, for writes whether the value is raw); its other bytes are a path
 // or key, then 0x1F and a value. Indices are the value's length modulo 16.
+// The answer checks' reading of two top-level members without building the
+// value must agree with the parsed document on the same text; where it does
+// not, the target stops.
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_target.h"
+#include "text/charset.h"
 #include "text/json_document.h"
+#include "text/json_object_members.h"
 
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -14,6 +23,23 @@ namespace {
 using velluno::JsonDocument;
 
 constexpr int kOperations = 20;
+constexpr std::array<std::string_view, 2> kCheckedMembers{"code", "msg"};
+
+using Members = std::optional<std::vector<std::optional<std::string>>>;
+
+// The members as the parsed document gives them, in UTF-8.
+Members members_of(const JsonDocument& document, bool parsed) {
+    if (!parsed || document.type_of() != velluno::kJsonObject) {
+        return std::nullopt;
+    }
+    std::vector<std::optional<std::string>> members;
+    for (const std::string_view name : kCheckedMembers) {
+        members.push_back(document.has_property(name)
+                              ? std::optional(velluno::local_to_utf8(document.get_property(name)))
+                              : std::nullopt);
+    }
+    return members;
+}
 
 void apply(JsonDocument& document, std::string_view operation) {
     if (operation.empty()) {
@@ -97,7 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto fields =
         velluno::fuzz::split(velluno::fuzz::as_text(data, size), velluno::fuzz::kFieldSeparator);
     JsonDocument document;
-    document.parse(fields[0]);
+    const bool parsed = document.parse(fields[0]);
+    if (velluno::json_object_members(velluno::local_to_utf8(fields[0]), kCheckedMembers) !=
+        members_of(document, parsed)) {
+        std::abort();
+    }
     const JsonDocument shared = document;
     for (std::size_t i = 1; i < fields.size(); ++i) {
         apply(document, fields[i]);
