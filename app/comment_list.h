@@ -24,6 +24,8 @@ Text clean_song_text(const Text& text);
 struct CommentRow {
     QString commenter;
     QString comment;
+
+    bool operator==(const CommentRow&) const = default;
 };
 
 // The listener comments found in `song_json`, in order, ready for the

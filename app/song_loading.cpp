@@ -44,26 +44,20 @@ template <typename Step> auto beside(std::size_t size, Step step) {
 // the reading of the comments. A large answer is held in each of its forms
 // once at most: each one is let go as soon as the next one is made and no
 // step reads it any more.
-SongFetch fetch_song(const ServiceHosts& hosts, std::string_view shareid, std::stop_token cancel) {
-    ExchangeOutcome<Bytes> outcome =
-        web_request_outcome(song_detail_url(hosts, shareid), {}, std::move(cancel));
+SongFetch read_song_answer(Bytes answer_bytes) {
     SongFetch fetched;
-    if (outcome.failure) {
-        fetched.trouble = Trouble{*outcome.failure};
-        return fetched;
-    }
-    std::string_view answer = text_view(outcome.answer);
+    std::string_view answer = text_view(answer_bytes);
     std::string read_back;
     if (!reads_back_unchanged(answer)) {
         read_back = local_to_utf8(utf8_to_local(answer));
-        Bytes().swap(outcome.answer);
+        Bytes().swap(answer_bytes);
         answer = read_back;
     }
     std::future<std::optional<AnswerProblem>> check =
         beside(answer.size(), [answer] { return check_song_answer_utf8(answer); });
     const std::string cleaned = clean_song_text_utf8(answer);
     const std::optional<AnswerProblem> problem = check.get();
-    Bytes().swap(outcome.answer);
+    Bytes().swap(answer_bytes);
     std::string().swap(read_back);
     if (problem) {
         fetched.trouble = Trouble{*problem};
@@ -74,6 +68,17 @@ SongFetch fetch_song(const ServiceHosts& hosts, std::string_view shareid, std::s
     fetched.comments = read_comments_utf8(cleaned);
     fetched.song_json = song_json.get();
     return fetched;
+}
+
+SongFetch fetch_song(const ServiceHosts& hosts, std::string_view shareid, std::stop_token cancel) {
+    ExchangeOutcome<Bytes> outcome =
+        web_request_outcome(song_detail_url(hosts, shareid), {}, std::move(cancel));
+    if (outcome.failure) {
+        SongFetch failed;
+        failed.trouble = Trouble{*outcome.failure};
+        return failed;
+    }
+    return read_song_answer(std::move(outcome.answer));
 }
 
 CoverFetch fetch_cover(std::string_view address, std::stop_token cancel) {

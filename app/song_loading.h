@@ -27,6 +27,10 @@ struct SongFetch {
 
 SongFetch fetch_song(const ServiceHosts& hosts, std::string_view shareid, std::stop_token cancel);
 
+// What fetch_song makes of a detail answer that came whole: the answer's
+// body as it came (UTF-8), let go of as soon as it is read.
+SongFetch read_song_answer(Bytes answer);
+
 struct CoverFetch {
     Bytes cover;
     std::optional<ExchangeFailure> failure;

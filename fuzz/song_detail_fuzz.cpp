@@ -1,11 +1,14 @@
 // The song-detail answer's steps, as opening a song, its comments, the play
-// buttons and a poll take them: the whole input is the answer body.
+// buttons and a poll take them: the whole input is the answer body. Opening a
+// song reads the answer in UTF-8; when the answer passes its check, the song
+// text and comments must be those of the same steps taken on its local text.
 
 #include "app/comment_list.h"
 #include "app/display_text.h"
 #include "app/label_text.h"
 #include "app/playback.h"
 #include "app/song_link.h"
+#include "app/song_loading.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/gui_application.h"
@@ -36,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(velluno::shareid_of_link(kHosts, body));
 
     const velluno::Text song_json = velluno::clean_song_text(velluno::utf8_to_local(body));
+    const velluno::SongFetch opened =
+        velluno::read_song_answer(velluno::Bytes(body.begin(), body.end()));
+    if (!opened.trouble &&
+        (opened.song_json != song_json || opened.comments != velluno::read_comments(song_json))) {
+        __builtin_trap();
+    }
     for (const auto& [start, end] : kShownFields) {
         const QString shown = velluno::label_text(
             velluno::display_text(velluno::text_between(song_json, start, end)));
