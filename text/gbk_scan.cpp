@@ -212,7 +212,11 @@ Text replace_text(std::string_view text, std::string_view search, std::string_vi
         return Text(text);
     }
     NeedleSearch searcher(search, rule.case_sensitive);
-    Text result(text.substr(0, index));
+    Text result;
+    // Room for the text as it is: a replacement no longer than what it
+    // replaces then never makes the result grow again, copying it each time.
+    result.reserve(text.size());
+    result.append(text.substr(0, index));
     for (std::size_t made = 0; !limit || made < *limit; ++made) {
         const std::size_t found = searcher.find(text, index);
         if (found == kNotFound) {

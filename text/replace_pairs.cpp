@@ -20,8 +20,13 @@ Text replace_pairs(std::string_view text, std::span<const ReplacePair> pairs,
                    const ReplaceOptions& options) {
     const ScanRule rule{.start = options.start, .case_sensitive = options.case_sensitive};
     const std::optional<std::size_t> limit = replacement_limit(options.count);
-    Text result(text);
-    for (const ReplacePair& pair : pairs) {
+    if (pairs.empty()) {
+        return Text(text);
+    }
+    // The first pair reads the text itself, so the text is never copied whole
+    // only to be copied again.
+    Text result = replace_text(text, pairs.front().search, pairs.front().replacement, rule, limit);
+    for (const ReplacePair& pair : pairs.subspan(1)) {
         result = replace_text(result, pair.search, pair.replacement, rule, limit);
     }
     return result;
