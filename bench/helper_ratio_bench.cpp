@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
+#include <malloc.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ namespace velluno {
 namespace {
 
 constexpr std::size_t kMebibyte = 1024 * 1024;
+// Blocks up to this size come from the heap (see main).
+constexpr int kLargestHeapBlock = 64 * 1024 * 1024;
 constexpr std::string_view kCommentPattern =
     "content\":\"(.*?)\",\n\"is_owner\":.*?,\n\"uid\":\".*?\",\n\"nick\":\"(.*?)\"";
 constexpr RegexOptions kCommentOptions{
@@ -101,6 +104,7 @@ void replace_pairs_raw_loop(benchmark::State& state) {
     const std::string_view text = detail_answer();
     for (auto _ : state) {
         std::string result;
+        result.reserve(text.size());
         std::size_t from = 0;
         for (std::size_t at = text.find("\\n"); at != std::string_view::npos;
              at = text.find("\\n", from)) {
@@ -194,6 +198,7 @@ void clean_song_text_raw_pcre2(benchmark::State& state) {
                          reinterpret_cast<PCRE2_UCHAR*>(output.data()), &length);
         output.resize(length);
         std::string result;
+        result.reserve(output.size());
         std::size_t from = 0;
         for (std::size_t at = output.find("\\n"); at != std::string::npos;
              at = output.find("\\n", from)) {
@@ -280,3 +285,15 @@ BENCHMARK(short_conversion_kept_iconv);
 
 } // namespace
 } // namespace velluno
+
+// Every helper and every raw peer makes a new result of about 1 MiB per call.
+// glibc serves blocks that large from fresh mappings until its threshold has
+// adapted to them, so which side paid for page faults depended on the order
+// the benchmarks ran in. One fixed threshold serves both from the heap.
+int main(int argc, char* argv[]) {
+    mallopt(M_MMAP_THRESHOLD, velluno::kLargestHeapBlock);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
