@@ -33,6 +33,7 @@ Members members_of(const JsonDocument& document, bool parsed) {
         return std::nullopt;
     }
     std::vector<std::optional<std::string>> members;
+    members.reserve(kCheckedMembers.size());
     for (const std::string_view name : kCheckedMembers) {
         members.push_back(document.has_property(name)
                               ? std::optional(velluno::local_to_utf8(document.get_property(name)))
