@@ -1,6 +1,7 @@
 #include "text/json_object_members.h"
 
 #include "text/json_text.h"
+#include "text/utf8_sequence.h"
 
 #include <algorithm>
 #include <array>
@@ -11,37 +12,6 @@ namespace velluno {
 namespace {
 
 using Members = std::vector<std::optional<std::string>>;
-
-bool in_range(unsigned char byte, unsigned char low, unsigned char high) {
-    return byte >= low && byte <= high;
-}
-
-// The length of the well-formed UTF-8 sequence of several bytes that starts
-// `text`, or 0; the parser allows exactly these in strings.
-std::size_t utf8_sequence_length(std::string_view text) {
-    const auto byte = [&](std::size_t i) {
-        return static_cast<unsigned char>(text[i]);
-    };
-    const auto continues = [&](std::size_t i, unsigned char low, unsigned char high) {
-        return i < text.size() && in_range(byte(i), low, high);
-    };
-    const unsigned char lead = byte(0);
-    if (in_range(lead, 0xC2, 0xDF)) {
-        return continues(1, 0x80, 0xBF) ? 2 : 0;
-    }
-    if (in_range(lead, 0xE0, 0xEF)) {
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-        return continues(1, low, high) && continues(2, 0x80, 0xBF) ? 3 : 0;
-    }
-    if (in_range(lead, 0xF0, 0xF4)) {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        return continues(1, low, high) && continues(2, 0x80, 0xBF) && continues(3, 0x80, 0xBF) ? 4
-                                                                                               : 0;
-    }
-    return 0;
-}
 
 // Follows the parser's events, keeping only the top-level members asked for
 // and the depth and member counts that parse_json_text bounds. Returning
@@ -221,16 +191,10 @@ private:
             if (top && !note_member(name, m_text.substr(value_start, m_at - value_start))) {
                 return false;
             }
-            skip_blanks();
-            if (at('}')) {
-                ++m_at;
-                return true;
+            const ListStep step = step_after_item('}');
+            if (step != ListStep::next) {
+                return step == ListStep::closed;
             }
-            if (!at(',')) {
-                return false;
-            }
-            ++m_at;
-            skip_blanks();
         }
         return false;
     }
@@ -246,17 +210,29 @@ private:
             if (!value(open + 1)) {
                 return false;
             }
-            skip_blanks();
-            if (at(']')) {
-                ++m_at;
-                return true;
+            const ListStep step = step_after_item(']');
+            if (step != ListStep::next) {
+                return step == ListStep::closed;
             }
-            if (!at(',')) {
-                return false;
-            }
-            ++m_at;
-            skip_blanks();
         }
+    }
+
+    enum class ListStep { next, closed, broken };
+
+    // After a member or an element: the list's `close` ends it, a comma leads
+    // to the next item, and anything else breaks it.
+    ListStep step_after_item(char close) {
+        skip_blanks();
+        if (at(close)) {
+            ++m_at;
+            return ListStep::closed;
+        }
+        if (!at(',')) {
+            return ListStep::broken;
+        }
+        ++m_at;
+        skip_blanks();
+        return ListStep::next;
     }
 
     // A name with an escape might read as an asked name; the parser decides.

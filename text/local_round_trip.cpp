@@ -1,5 +1,7 @@
 #include "text/local_round_trip.h"
 
+#include "text/utf8_sequence.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -11,38 +13,13 @@ namespace {
 constexpr unsigned char kPrivateUseLead = 0xEE;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
-bool in_range(unsigned char byte, unsigned char low, unsigned char high) {
-    return byte >= low && byte <= high;
-}
-
 // The length of the well-formed sequence at `at` that reads back unchanged,
 // or 0.
 std::size_t sequence_at(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) {
-        return static_cast<unsigned char>(text[at + i]);
-    };
-    const std::size_t left = text.size() - at;
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        return 1;
+    if (static_cast<unsigned char>(text[at]) == kPrivateUseLead) {
+        return 0;
     }
-    if (in_range(lead, 0xC2, 0xDF)) {
-        return left >= 2 && in_range(byte(1), 0x80, 0xBF) ? 2 : 0;
-    }
-    if (in_range(lead, 0xE0, 0xEF) && lead != kPrivateUseLead) {
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-        return left >= 3 && in_range(byte(1), low, high) && in_range(byte(2), 0x80, 0xBF) ? 3 : 0;
-    }
-    if (in_range(lead, 0xF0, 0xF4)) {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        return left >= 4 && in_range(byte(1), low, high) && in_range(byte(2), 0x80, 0xBF) &&
-                       in_range(byte(3), 0x80, 0xBF)
-                   ? 4
-                   : 0;
-    }
-    return 0;
+    return utf8_sequence_length(text.substr(at));
 }
 
 // The length of the run of ASCII bytes that `text` begins with, found eight
