@@ -8,42 +8,15 @@
 // The window is built as the program's main() builds it.
 
 #include "app/main_window.h"
+#include "bench/start_probe.h"
 #include "bench/window_driver.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QIcon>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
-
-namespace {
-
-// Quits the application once the watched window has been painted.
-class QuitWhenPainted final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            QCoreApplication::quit();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-long status_kib(std::string_view field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(field)) {
-            return std::stol(line.substr(field.size()));
-        }
-    }
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     const std::string_view mode = argc > 1 ? argv[1] : "start";
@@ -52,7 +25,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velluno.Velluno"));
     application.setWindowIcon(QIcon(QStringLiteral(":/velluno/velluno.svg")));
     velluno::MainWindow window(velluno::ServiceHosts{host, host});
-    QuitWhenPainted quit_when_painted;
+    velluno::bench::QuitWhenPainted quit_when_painted;
     window.installEventFilter(&quit_when_painted);
     window.show();
     QApplication::exec();
@@ -61,10 +34,10 @@ int main(int argc, char* argv[]) {
         velluno::bench::WindowDriver driver(window);
         driver.query(QString::fromUtf8(argv[3]));
         if (mode == "large") {
-            std::printf("%ld ", status_kib("VmRSS:"));
+            std::printf("%ld ", velluno::bench::status_kib("VmRSS:"));
         }
         driver.open_song(mode == "large" && argc > 4 ? std::stoi(argv[4]) : 0);
     }
-    std::printf("%ld\n", status_kib("VmHWM:"));
+    std::printf("%ld\n", velluno::bench::status_kib("VmHWM:"));
     return 0;
 }
