@@ -13,6 +13,7 @@
 #include "bench/window_driver.h"
 #include "net/service_endpoints.h"
 #include "net/service_hosts.h"
+#include "tests/support/loopback_socket.h"
 #include "text/now_millis.h"
 #include "tools/demo-service/large_samples.h"
 #include "tools/demo-service/sample_singers.h"
@@ -83,16 +84,10 @@ std::string value_after(const std::string& text, std::string_view start) {
 
 // A port nobody listens on at the moment it is asked for.
 int free_port() {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    ::bind(socket, generic, size);
-    ::getsockname(socket, generic, &size);
+    int port = 0;
+    const int socket = test_support::bind_loopback_socket(port);
     ::close(socket);
-    return ntohs(address.sin_port);
+    return port;
 }
 
 struct Finished {

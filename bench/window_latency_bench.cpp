@@ -5,6 +5,7 @@
 // platform unless another is chosen.
 
 #include "app/main_window.h"
+#include "tests/support/loopback_socket.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,12 +14,10 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
-#include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -45,16 +44,8 @@ class SlowServer final {
 public:
     explicit SlowServer(std::chrono::milliseconds hold, bool answers)
         : m_hold(hold), m_answers(answers) {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        auto* generic = reinterpret_cast<sockaddr*>(&address);
-        ::bind(m_listener, generic, size);
-        ::getsockname(m_listener, generic, &size);
+        m_listener = test_support::bind_loopback_socket(m_port);
         ::listen(m_listener, 16);
-        m_port = ntohs(address.sin_port);
         m_acceptor = std::thread([this] { accept_connections(); });
     }
 
