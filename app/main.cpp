@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "app/main_window.h"
+#include "app/main_window/main_window.h"
 
 #include <QApplication>
 #include <QIcon>

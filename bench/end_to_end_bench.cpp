@@ -5,11 +5,11 @@
 // ratio. Start-up and peak memory are read from separate processes: the
 // program's start-up (velluno_start_probe) against a bare Qt Widgets program.
 
-#include "app/homepage_query.h"
-#include "app/main_window.h"
-#include "app/play_count_fetch.h"
-#include "app/song_details.h"
-#include "app/song_loading.h"
+#include "app/info_window/song_details.h"
+#include "app/main_window/main_window.h"
+#include "app/reading/homepage_query.h"
+#include "app/reading/play_count_fetch.h"
+#include "app/reading/song_loading.h"
 #include "bench/window_driver.h"
 #include "net/service_endpoints.h"
 #include "net/service_hosts.h"

@@ -1,6 +1,6 @@
 // Each helper next to its raw library on the same 1 MiB input, in one run, so
 // that the ratios in docs/performance.md come from side-by-side figures.
-#include "app/comment_list.h"
+#include "app/reading/song_comments.h"
 #include "text/charset.h"
 #include "text/json_document.h"
 #include "text/regex_object.h"

@@ -7,7 +7,7 @@
 // Each mode prints the peak memory (KiB) last.
 // The window is built as the program's main() builds it.
 
-#include "app/main_window.h"
+#include "app/main_window/main_window.h"
 #include "bench/start_probe.h"
 #include "bench/window_driver.h"
 

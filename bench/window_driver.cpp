@@ -1,8 +1,8 @@
 #include "bench/window_driver.h"
 
-#include "app/control_names.h"
-#include "app/info_window.h"
-#include "app/song_list_view.h"
+#include "app/info_window/info_window.h"
+#include "app/main_window/song_list_view.h"
+#include "app/texts/control_names.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 // benchmarks: controls are found by their object names, and every action
 // returns once what it started is on the screen.
 
-#include "app/main_window.h"
+#include "app/main_window/main_window.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // play-count poll asks a service that never answers. Run on the offscreen
 // platform unless another is chosen.
 
-#include "app/main_window.h"
+#include "app/main_window/main_window.h"
 #include "tests/support/loopback_socket.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The homepage answer's steps, as a query and a later page take them: the
 // whole input is the answer body, callback_0(...) envelope included.
 
-#include "app/display_text.h"
-#include "app/homepage_answer.h"
-#include "app/label_text.h"
-#include "app/song_list_view.h"
-#include "app/song_pages.h"
+#include "app/main_window/song_list_view.h"
+#include "app/main_window/song_pages.h"
+#include "app/reading/display_text.h"
+#include "app/reading/homepage_answer.h"
+#include "app/texts/label_text.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/gui_application.h"

@@ -2,7 +2,7 @@
 // whole input is the picture. Whatever the bytes claim, the box never holds a
 // picture beyond the bound.
 
-#include "app/picture_box.h"
+#include "app/widgets/picture_box.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/gui_application.h"
 

@@ -3,12 +3,12 @@
 // song reads the answer in UTF-8; when the answer passes its check, the song
 // text and comments must be those of the same steps taken on its local text.
 
-#include "app/comment_list.h"
-#include "app/display_text.h"
-#include "app/label_text.h"
-#include "app/playback.h"
-#include "app/song_link.h"
-#include "app/song_loading.h"
+#include "app/info_window/comment_list.h"
+#include "app/info_window/playback.h"
+#include "app/reading/display_text.h"
+#include "app/reading/song_link.h"
+#include "app/reading/song_loading.h"
+#include "app/texts/label_text.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/gui_application.h"
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const velluno::Text song_json = velluno::clean_song_text(velluno::utf8_to_local(body));
     const velluno::SongFetch opened =
         velluno::read_song_answer(velluno::Bytes(body.begin(), body.end()));
-    if (!opened.trouble &&
+    if (!opened.failure &&
         (opened.song_json != song_json || opened.comments != velluno::read_comments(song_json))) {
         __builtin_trap();
     }

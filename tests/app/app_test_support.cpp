@@ -1,8 +1,8 @@
 #include "tests/app/app_test_support.h"
 
-#include "app/display_text.h"
-#include "app/main_window.h"
-#include "app/play_count_poll.h"
+#include "app/main_window/main_window.h"
+#include "app/main_window/play_count_poll.h"
+#include "app/reading/display_text.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The program started with --cgi-host and --web-host talks to the hosts given
 // there, not to the ones it was built with.
 #include "app/command_line.h"
-#include "app/info_window.h"
-#include "app/main_window.h"
+#include "app/info_window/info_window.h"
+#include "app/main_window/main_window.h"
 #include "tests/app/app_test_support.h"
 
 #include <QApplication>

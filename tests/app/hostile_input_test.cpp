@@ -2,9 +2,9 @@
 // browser whole: picture sizes whatever the header claims, label lengths and
 // address lengths, and the settings backend the player's libraries write with.
 
-#include "app/label_text.h"
-#include "app/picture_box.h"
-#include "app/playback.h"
+#include "app/info_window/playback.h"
+#include "app/texts/label_text.h"
+#include "app/widgets/picture_box.h"
 
 #include <QBuffer>
 #include <QDesktopServices>

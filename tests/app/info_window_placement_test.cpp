@@ -1,4 +1,4 @@
-#include "app/info_window_placement.h"
+#include "app/info_window/info_window_placement.h"
 
 #include <QtTest>
 

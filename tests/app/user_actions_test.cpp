@@ -2,13 +2,13 @@
 // the next page, the keyboard's way through both windows, what assistive
 // technology reads, and texts shown whole and decoded.
 
-#include "app/comment_list.h"
-#include "app/display_text.h"
-#include "app/info_window.h"
-#include "app/main_window.h"
-#include "app/profile_card_label.h"
-#include "app/song_details.h"
-#include "app/wrapped_label.h"
+#include "app/info_window/comment_list.h"
+#include "app/info_window/info_window.h"
+#include "app/info_window/song_details.h"
+#include "app/main_window/main_window.h"
+#include "app/main_window/profile_card_label.h"
+#include "app/reading/display_text.h"
+#include "app/widgets/wrapped_label.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/shown_texts.h"
 #include "tests/net/raw_http_server.h"

@@ -1,4 +1,4 @@
-#include "app/profile_card_markers.h"
+#include "app/reading/profile_card_markers.h"
 #include "tests/demo-service/service_test.h"
 #include "text/charset.h"
 #include "text/json_document.h"

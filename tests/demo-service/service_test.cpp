@@ -1,6 +1,6 @@
 #include "tests/demo-service/service_test.h"
 
-#include "app/homepage_answer.h"
+#include "app/reading/homepage_answer.h"
 #include "net/service_endpoints.h"
 #include "text/charset.h"
 

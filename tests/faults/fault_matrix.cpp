@@ -1,6 +1,6 @@
 #include "tests/faults/fault_matrix.h"
 
-#include "app/info_window.h"
+#include "app/info_window/info_window.h"
 #include "tests/app/shown_texts.h"
 #include "tests/faults/faulty_answers.h"
 

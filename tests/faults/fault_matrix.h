@@ -4,7 +4,7 @@
 // windows against a loopback proxy that passes every other request to the
 // stand-in service.
 
-#include "app/main_window.h"
+#include "app/main_window/main_window.h"
 #include "net/transfer_bounds.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/latched_proxy.h"

@@ -3,8 +3,8 @@
 // browser. Run under strace by no_write_check.py, which looks at what the
 // flow made the system do; this program checks that each step took place.
 
-#include "app/info_window.h"
-#include "app/main_window.h"
+#include "app/info_window/info_window.h"
+#include "app/main_window/main_window.h"
 #include "tests/app/app_test_support.h"
 
 #include <QApplication>

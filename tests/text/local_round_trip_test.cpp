@@ -38,7 +38,8 @@ TEST(LocalRoundTrip, EveryCharacterOutsideThePrivateUseBlockReadsBack) {
         }
         const std::string text = utf8_of(c);
         const bool private_use = c >= 0xE000 && c <= 0xEFFF;
-        ASSERT_EQ(reads_back_unchanged(text), !private_use) << std::hex << "U+" << static_cast<std::uint32_t>(c);
+        ASSERT_EQ(reads_back_unchanged(text), !private_use)
+            << std::hex << "U+" << static_cast<std::uint32_t>(c);
         if (!private_use) {
             ASSERT_EQ(read_back(text), text) << std::hex << "U+" << static_cast<std::uint32_t>(c);
         }

@@ -1,0 +1,112 @@
+#include "app/info_window/info_window.h"
+
+#include "app/texts/control_names.h"
+#include "app/texts/field_captions.h"
+#include "app/widgets/window_controls.h"
+#include "app/widgets/wrapped_label.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <array>
+
+namespace velluno {
+
+namespace {
+
+constexpr auto kCaption = "信息窗口";
+// Drawn as 343 × 446 pixels outside, frame included.
+constexpr QSize kOuterSize{343, 446};
+
+constexpr auto kPlayCaption = "下载播放";
+constexpr auto kBrowserCaption = "浏览器播放\r\n（WebKit引擎浏览器）";
+
+// What assistive technology reads for the controls whose text says too little.
+constexpr auto kCoverName = "封面";
+constexpr auto kCommentsName = "评论列表";
+constexpr auto kCommentsDescription = "听众的评论：评论人和内容";
+constexpr auto kPlayDescription = "在本程序内播放这首歌";
+constexpr auto kBrowserName = "浏览器播放";
+constexpr auto kBrowserDescription = "在默认浏览器中打开这首歌的录音";
+
+constexpr std::array kCommentColumns{ListColumn{"评论人", 100}, ListColumn{"内容", 220}};
+constexpr ReportListLook kCommentListLook{
+    .columns = kCommentColumns, .selection = QAbstractItemView::SelectItems, .grid = false};
+
+// Long song names and introductions wrap within their box, from its top, and
+// end with an ellipsis where the box is full.
+QLabel* add_wrapped_label(QWidget* window, const char* name, QRect place, const char* text) {
+    auto* label = add_control<WrappedLabel>(window, name, place);
+    label->setText(QString::fromUtf8(text));
+    return label;
+}
+
+QLabel* add_cover_box(QWidget* window) {
+    auto* box = add_control<QLabel>(window, info_window_controls::kCover, {129, 5, 200, 200});
+    box->setScaledContents(true);
+    return box;
+}
+
+QTableWidget* add_comment_list(QWidget* window) {
+    auto* list =
+        add_control<QTableWidget>(window, info_window_controls::kComments, {7, 220, 331, 136});
+    set_up_report_list(*list, kCommentListLook);
+    return list;
+}
+
+} // namespace
+
+InfoWindow::InfoWindow() {
+    size_window(this, kOuterSize);
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Only the main window decides when the program ends.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    m_name_label = add_wrapped_label(this, info_window_controls::kSongName, {3, 12, 120, 40},
+                                     field_captions::kSongName);
+    m_introduction_label = add_wrapped_label(this, info_window_controls::kIntroduction,
+                                             {3, 53, 120, 152}, field_captions::kIntroduction);
+    m_cover_box = add_cover_box(this);
+    m_comment_list = add_comment_list(this);
+    m_play_button =
+        add_button(this, info_window_controls::kPlayButton, {26, 364, 136, 48}, kPlayCaption);
+    m_browser_button = add_button(this, info_window_controls::kBrowserButton, {186, 364, 136, 48},
+                                  kBrowserCaption);
+    name_controls_for_assistive_technology();
+    // Tab runs down the window: the comments, then the two buttons.
+    setTabOrder(m_comment_list, m_play_button);
+    setTabOrder(m_play_button, m_browser_button);
+    // The window opens with 下载播放 focused rather than the comment list,
+    // which would frame its first cell as if the user had picked it.
+    m_play_button->setFocus();
+}
+
+// The labels are read by their texts, the song's name and introduction.
+void InfoWindow::name_controls_for_assistive_technology() {
+    name_for_assistive_technology(m_cover_box, kCoverName);
+    name_for_assistive_technology(m_comment_list, kCommentsName, kCommentsDescription);
+    name_for_assistive_technology(m_play_button, kPlayCaption, kPlayDescription);
+    // The caption's second line names the engine, and its line break would be read out.
+    name_for_assistive_technology(m_browser_button, kBrowserName, kBrowserDescription);
+}
+
+QMediaPlayer* InfoWindow::player() {
+    if (m_player == nullptr) {
+        m_player = new QMediaPlayer(this);
+        m_player->setObjectName(QString::fromUtf8(info_window_controls::kPlayer));
+    }
+    // Some media backends crash writing sound to a machine that has no audio
+    // device. There the player stays silent; the first play after a device
+    // has appeared gives it its output.
+    if (m_player->audioOutput() == nullptr && !QMediaDevices::audioOutputs().isEmpty()) {
+        m_player->setAudioOutput(new QAudioOutput(m_player));
+    }
+    return m_player;
+}
+
+} // namespace velluno

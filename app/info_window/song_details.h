@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/reading/song_comments.h"
+#include "text/text_types.h"
+
+#include <string_view>
+#include <vector>
+
+namespace velluno {
+
+class InfoWindow;
+
+// Name, introduction, cover and comments of the answer into the info window,
+// texts with their escapes resolved; whatever the answer lacks shows empty.
+// The cover comes as its picture's bytes, which may be empty (no picture)
+// until it is downloaded.
+void show_song_details(InfoWindow& window, std::string_view song_json, const Bytes& cover);
+
+// The same with the comments already read from the answer.
+void show_song_details(InfoWindow& window, std::string_view song_json,
+                       const std::vector<CommentRow>& comments, const Bytes& cover);
+
+} // namespace velluno

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/main_window/main_window_layout.h"
+#include "net/service_hosts.h"
+#include "text/text_types.h"
+
+#include <QWidget>
+
+namespace velluno {
+
+class ExchangeFlow;
+class SongFeatures;
+struct HomepageFetch;
+struct PageFetch;
+
+// The window that opens at start: the homepage query, the profile card, the
+// song list, the play-count buttons and the status line. Its handlers hand
+// their exchanges to worker threads and apply the results when they come, so
+// the window stays usable meanwhile; Esc cancels what it waits for.
+class MainWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(const ServiceHosts& hosts, QWidget* parent = nullptr);
+
+    // Whether an exchange of this window or of the song it opened still runs.
+    bool is_waiting() const;
+
+signals:
+    // The user closed the window: the program ends, the info window with it.
+    void closed();
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void run_homepage_query();
+    void show_homepage(const HomepageFetch& fetched);
+    void open_clicked_song();
+    void load_next_page();
+    void act_on_current_row();
+    void show_next_page(const PageFetch& fetched, int page);
+    void cancel_waiting();
+    void cancel_song_list_exchange();
+    Text typed_address() const;
+
+    ServiceHosts m_hosts;
+    MainWindowControls m_controls;
+    SongFeatures* m_song_features;
+    // The query and its pages: a new query cancels the running one or a page.
+    ExchangeFlow* m_song_list_flow;
+    // Which exchange of the song list runs: 0 for none, 1 for the query, else
+    // the page asked for.
+    int m_requested_page = 0;
+    // The unwrapped answer of the last query.
+    Text m_profile_json;
+    // The last page requested; the query's own page counts as 1 once paging starts.
+    int m_page_counter = 0;
+};
+
+} // namespace velluno
