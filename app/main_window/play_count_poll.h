@@ -14,6 +14,7 @@ class QTimer;
 namespace velluno {
 
 class ExchangeFlow;
+class PlayCountChart;
 class StatusLine;
 struct PlayCountFetch;
 
@@ -24,6 +25,7 @@ struct PlayCountControls {
     QPushButton* stop_button;  // 按钮3
     QLabel* count_label;       // 标签3
     QTimer* timer;             // 时钟1
+    PlayCountChart* chart;     // 播放量走势: every tick's count or failure
 };
 
 // How often the poll asks the service, unless told otherwise.
@@ -55,6 +57,7 @@ private:
     void start();
     void stop();
     void poll_once();
+    void follow_song_link();
     void show_play_count(const PlayCountFetch& fetched);
 
     ServiceHosts m_hosts;
