@@ -39,6 +39,8 @@ public:
     // count that is no number is drawn as a failure is, as a gap.
     void add_count(const QString& count_text);
     void add_failure();
+    // A tick at a time of its own, as a clock other than the chart's gives it.
+    void add_tick(const PlayCountTick& tick);
 
     // Shows `series` in place of the one shown.
     void show_series(PlayCountSeries series);
@@ -48,7 +50,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void add_tick(const PlayCountTick& tick);
     void redraw();
     void draw_runs(const std::vector<ChartRun>& runs);
     void set_axes();
