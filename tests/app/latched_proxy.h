@@ -28,7 +28,9 @@ std::string with_body(const std::string& answer, const std::string& body);
 // until the test releases it, and the server notes when the program gives up
 // on a held request by closing its connection. A request may also get scripted
 // bytes in place of the service's answer. Requests are told apart by a piece
-// of their request line, such as "kg_ugc_getdetail" or "start=2".
+// of their request line, such as "kg_ugc_getdetail" or "start=2". A client
+// that closes its connection before its request head is complete made no
+// request: the server closes the connection and counts nothing.
 class LatchedProxy final {
 public:
     // `upstream` is the stand-in service's "127.0.0.1:<port>".
