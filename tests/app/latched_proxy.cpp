@@ -112,9 +112,6 @@ std::string lower(std::string text) {
 // The answer with `from` turned into `to` in its body, and its length told anew.
 std::string with_host_replaced(const std::string& answer, const std::string& from,
                                const std::string& to) {
-    if (!has_complete_head(answer)) {
-        return answer;
-    }
     std::string body = body_of(answer);
     replace_all(body, from, to);
     return with_body(answer, body);
@@ -129,10 +126,16 @@ bool any_piece_in(const std::vector<std::string>& pieces, const std::string& lin
 } // namespace
 
 std::string body_of(const std::string& answer) {
+    if (!has_complete_head(answer)) {
+        return {};
+    }
     return answer.substr(answer.find(kHeaderEnd) + kHeaderEnd.size());
 }
 
 std::string with_body(const std::string& answer, const std::string& body) {
+    if (!has_complete_head(answer)) {
+        return answer;
+    }
     const std::string old_head = answer.substr(0, answer.find(kHeaderEnd) + kLineEnd.size());
     std::string head;
     for (std::size_t start = 0; start < old_head.size();) {

@@ -17,7 +17,8 @@
 namespace velluno::test {
 
 // The body of an HTTP answer (after its empty line), and the answer with
-// another body under the same head, its Content-Length told anew.
+// another body under the same head, its Content-Length told anew. An answer
+// without its empty line, such as none at all, has no body and takes none.
 std::string body_of(const std::string& answer);
 std::string with_body(const std::string& answer, const std::string& body);
 

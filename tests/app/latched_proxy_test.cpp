@@ -94,5 +94,29 @@ TEST(LatchedProxy, IgnoresConnectionsClosedBeforeTheirRequestHead) {
     }
 }
 
+// An answer without its empty line, such as none at all when the service
+// could not be reached, has no body, and another body leaves it as it is.
+TEST(LatchedProxy, ReadsAnswersWithoutACompleteHead) {
+    struct Case {
+        std::string answer;
+        std::string body;
+        std::string with_other_body;
+    };
+    const std::vector<Case> cases = {
+        {"", "", ""},
+        {"HTTP/1.1 200 OK", "", "HTTP/1.1 200 OK"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n", "",
+         "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc", "abc",
+         "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nother"},
+        {"HTTP/1.1 200 OK\r\n\r\n", "", "HTTP/1.1 200 OK\r\n\r\nother"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        EXPECT_EQ(body_of(c.answer), c.body);
+        EXPECT_EQ(with_body(c.answer, "other"), c.with_other_body);
+    }
+}
+
 } // namespace
 } // namespace velluno::test
