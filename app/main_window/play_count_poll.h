@@ -46,7 +46,7 @@ public:
     void set_period(std::chrono::milliseconds period);
 
     bool is_waiting() const;
-    // Esc: a running tick stops as a failed one.
+    // Esc: a running tick stops as a failed one, and the polling with it.
     void cancel_waiting();
     // The program ends: a running tick is dropped.
     void abandon_exchange();
