@@ -78,6 +78,9 @@ InfoWindow::InfoWindow() {
     m_browser_button = add_button(this, info_window_controls::kBrowserButton, {186, 364, 136, 48},
                                   kBrowserCaption);
     name_controls_for_assistive_technology();
+    // The window has no control outside it; marked as the main window is, it
+    // is read as a window, where a plain widget would read as a filler.
+    hide_outside_controls_from_assistive_technology(this);
     // Tab runs down the window: the comments, then the two buttons.
     setTabOrder(m_comment_list, m_play_button);
     setTabOrder(m_play_button, m_browser_button);
@@ -93,6 +96,31 @@ void InfoWindow::name_controls_for_assistive_technology() {
     name_for_assistive_technology(m_play_button, kPlayCaption, kPlayDescription);
     // The caption's second line names the engine, and its line break would be read out.
     name_for_assistive_technology(m_browser_button, kBrowserName, kBrowserDescription);
+}
+
+void InfoWindow::show_loading() {
+    m_name_label->setText(QString::fromUtf8(field_captions::kSongName));
+    m_introduction_label->setText(QString::fromUtf8(field_captions::kIntroduction));
+    m_cover_box->clear();
+    m_comment_list->setRowCount(0);
+    set_loading(true);
+}
+
+// Disabled, the focused button gave the focus away; it takes it back.
+void InfoWindow::show_loaded() {
+    set_loading(false);
+    if (focusWidget() == nullptr || !focusWidget()->isEnabled()) {
+        m_play_button->setFocus();
+    }
+}
+
+void InfoWindow::set_loading(bool loading) {
+    const std::array<QWidget*, 6> song_controls{m_name_label,  m_introduction_label,
+                                                m_cover_box,   m_comment_list,
+                                                m_play_button, m_browser_button};
+    for (QWidget* control : song_controls) {
+        control->setEnabled(!loading);
+    }
 }
 
 QMediaPlayer* InfoWindow::player() {
