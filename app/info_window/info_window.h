@@ -38,6 +38,7 @@ public:
 private:
     void name_controls_for_assistive_technology();
     void set_loading(bool loading);
+    void offer_comment_menu(int row, QPoint at);
 
     QLabel* m_name_label = nullptr;
     QLabel* m_introduction_label = nullptr;

@@ -5,6 +5,7 @@
 #include "app/main_window/qt_translations.h"
 #include "app/main_window/song_list_view.h"
 #include "app/main_window/song_pages.h"
+#include "app/main_window/song_row_menu.h"
 #include "app/main_window/status_line.h"
 #include "app/reading/display_text.h"
 #include "app/reading/homepage_answer.h"
@@ -14,6 +15,7 @@
 #include "app/texts/play_count_texts.h"
 #include "app/texts/status_texts.h"
 #include "app/widgets/picture_box.h"
+#include "app/widgets/row_context_menu.h"
 #include "app/widgets/window_controls.h"
 
 #include <QCloseEvent>
@@ -63,6 +65,8 @@ MainWindow::MainWindow(const ServiceHosts& hosts, QWidget* parent)
             &MainWindow::load_next_page);
     connect(m_controls.song_list, &SongListView::key_activated, this,
             &MainWindow::act_on_current_row);
+    on_row_context_menu(*m_controls.song_list,
+                        [this](int row, QPoint at) { offer_song_row_menu(row, at); });
     close_on_key(this, kCloseWindowKey);
     // Closing the main window ends the program, from whichever window the key comes.
     new QShortcut(kQuitKey, this, this, &QWidget::close, Qt::ApplicationShortcut);
@@ -136,14 +140,31 @@ void MainWindow::show_homepage(const HomepageFetch& fetched, const Text& address
 // double-click on "加载更多" pages without a notice in its way.
 void MainWindow::open_clicked_song() {
     const SongListView& list = *m_controls.song_list;
-    const Text link = song_link(list, list.current_row());
+    open_listed_song(song_link(list, list.current_row()), song_title(list, list.current_row()));
+}
+
+void MainWindow::open_listed_song(const Text& link, const Text& title) {
     if (link.empty()) {
         return;
     }
     m_controls.song_link_box->setText(display_text(link));
-    name_counted_song(*m_controls.play_count.count_label,
-                      display_text(song_title(list, list.current_row())));
+    name_counted_song(*m_controls.play_count.count_label, display_text(title));
     m_song_features->open_song();
+}
+
+// End rows have no menu. The menu keeps the song it was opened for, also
+// should a query's answer replace the rows meanwhile.
+void MainWindow::offer_song_row_menu(int row, QPoint at) {
+    SongListView& list = *m_controls.song_list;
+    const Text link = song_link(list, row);
+    if (link.empty()) {
+        return;
+    }
+    list.selectRow(row);
+    show_song_row_menu(&list, at, display_text(link), [this, link, title = song_title(list, row)] {
+        select_song_row(*m_controls.song_list, link);
+        open_listed_song(link, title);
+    });
 }
 
 // Paging asks for the page after the last one requested, for the singer of

@@ -4,6 +4,7 @@
 #include "net/service_hosts.h"
 #include "text/text_types.h"
 
+#include <QPoint>
 #include <QStringList>
 #include <QWidget>
 
@@ -41,6 +42,8 @@ private:
     void run_homepage_query();
     void show_homepage(const HomepageFetch& fetched, const Text& address);
     void open_clicked_song();
+    void open_listed_song(const Text& link, const Text& title);
+    void offer_song_row_menu(int row, QPoint at);
     void load_next_page();
     void act_on_current_row();
     void show_next_page(const PageFetch& fetched, int page);
