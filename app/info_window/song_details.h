@@ -3,6 +3,8 @@
 #include "app/reading/song_comments.h"
 #include "text/text_types.h"
 
+#include <QImage>
+
 #include <string_view>
 #include <vector>
 
@@ -12,12 +14,11 @@ class InfoWindow;
 
 // Name, introduction, cover and comments of the answer into the info window,
 // texts with their escapes resolved; whatever the answer lacks shows empty.
-// The cover comes as its picture's bytes, which may be empty (no picture)
-// until it is downloaded.
-void show_song_details(InfoWindow& window, std::string_view song_json, const Bytes& cover);
+// The cover comes decoded; a null picture (none yet) leaves the box empty.
+void show_song_details(InfoWindow& window, std::string_view song_json, const QImage& cover);
 
 // The same with the comments already read from the answer.
 void show_song_details(InfoWindow& window, std::string_view song_json,
-                       const std::vector<CommentRow>& comments, const Bytes& cover);
+                       const std::vector<CommentRow>& comments, const QImage& cover);
 
 } // namespace velluno

@@ -14,6 +14,7 @@
 #include "app/texts/label_text.h"
 #include "app/texts/play_count_texts.h"
 #include "app/texts/status_texts.h"
+#include "app/widgets/busy_cursor.h"
 #include "app/widgets/picture_box.h"
 #include "app/widgets/row_context_menu.h"
 #include "app/widgets/window_controls.h"
@@ -53,8 +54,10 @@ MainWindow::MainWindow(const ServiceHosts& hosts, QWidget* parent)
     : QWidget(parent), m_hosts(hosts), m_controls(build_main_window_controls(this)),
       m_song_features(
           new SongFeatures(m_hosts, this, m_controls.play_count, m_controls.status_line)),
-      m_song_list_flow(new ExchangeFlow(this)) {
+      m_song_list_flow(new ExchangeFlow(this)), m_busy_cursor(new BusyCursor(this)) {
     install_qt_translations();
+    m_busy_cursor->follow(m_song_list_flow);
+    m_song_features->show_busy_cursor_while_loading(*m_busy_cursor);
     setWindowTitle(QString::fromUtf8(kCaption));
     connect(m_controls.query_button, &QPushButton::clicked, this, &MainWindow::run_homepage_query);
     connect(m_controls.address_box, &QLineEdit::returnPressed, this,
@@ -74,6 +77,11 @@ MainWindow::MainWindow(const ServiceHosts& hosts, QWidget* parent)
     connect(escape, &QShortcut::activated, this, &MainWindow::cancel_waiting);
 }
 
+MainWindow::~MainWindow() {
+    abandon_exchanges();
+    delete m_song_features;
+}
+
 bool MainWindow::is_waiting() const {
     return m_song_list_flow->running() || m_song_features->is_waiting();
 }
@@ -85,8 +93,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 // The program ends with this window, so whatever still runs is dropped.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    m_song_list_flow->cancel();
-    m_song_features->abandon_exchanges();
+    abandon_exchanges();
     event->accept();
     emit closed();
 }
@@ -249,6 +256,11 @@ void MainWindow::restore_rows_before_query() {
 
 void MainWindow::select_open_song() {
     select_song_row(*m_controls.song_list, text_from_display(m_controls.song_link_box->text()));
+}
+
+void MainWindow::abandon_exchanges() {
+    m_song_list_flow->cancel();
+    m_song_features->abandon_exchanges();
 }
 
 Text MainWindow::typed_address() const {

@@ -59,6 +59,10 @@ bool PlayCountPoll::is_waiting() const {
     return m_flow->running();
 }
 
+void PlayCountPoll::song_changed() {
+    m_flow->cancel();
+}
+
 // The cancelled tick stops the polling too, as 停止 does, so that the status
 // line's word holds: no tick comes after it.
 void PlayCountPoll::cancel_waiting() {
