@@ -65,13 +65,17 @@ void PlayCountPoll::song_changed() {
     m_flow->cancel();
 }
 
+// The cancelled tick stops the polling too, as 停止 does, so that the status
+// line's word holds: no tick comes after it.
 void PlayCountPoll::cancel_waiting() {
-    if (m_flow->cancel()) {
-        m_status_line->set_message(
-            StatusSource::play_count,
-            failure_text(play_count_subject(),
-                         FetchFailure{failure_of_kind(ExchangeFailureKind::cancelled)}));
+    if (!m_flow->running()) {
+        return;
     }
+    stop();
+    m_status_line->set_message(
+        StatusSource::play_count,
+        failure_text(play_count_subject(),
+                     FetchFailure{failure_of_kind(ExchangeFailureKind::cancelled)}));
 }
 
 void PlayCountPoll::abandon_exchange() {

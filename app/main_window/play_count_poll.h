@@ -51,7 +51,7 @@ public:
     // Another song was opened: a tick still waiting asked for the song before,
     // so it is dropped, and the next tick asks for the new one.
     void song_changed();
-    // Esc: a running tick stops as a failed one.
+    // Esc: a running tick stops as a failed one, and the polling with it.
     void cancel_waiting();
     // The program ends: a running tick is dropped.
     void abandon_exchange();
