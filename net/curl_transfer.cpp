@@ -15,9 +15,10 @@ constexpr long kMaxRedirects = 10;
 constexpr char kNoProxy[] = "";
 constexpr std::string_view kStatusLineStart = "HTTP/";
 constexpr std::string_view kLineEnd = "\r\n";
-// How long one wait for network activity may last; a cancellation wakes the
-// wait at once, so this only bounds how rarely libcurl looks at its timers.
-constexpr int kLongestWaitMillis = 1000;
+// A backstop far beyond the bounds the program sets. libcurl shortens each wait
+// for network activity to its next timer, the exchange's bounds among them,
+// and a stop wakes the wait at once; nothing else ends it early.
+constexpr int kLongestWaitMillis = 10 * 60 * 1000;
 
 // libcurl takes its timeouts as a long count of milliseconds.
 long curl_millis(std::chrono::milliseconds duration) {
