@@ -4,6 +4,21 @@
 #include <utility>
 
 namespace velluno {
+namespace {
+
+// A new multi handle whose wait a stop can wake; none when libcurl cannot make
+// one. Out of file descriptors, libcurl makes the handle without its wake-up;
+// an exchange on it could not be stopped at once, so it is let go. Trying the
+// wake-up leaves it pending, which costs the first wait on the handle a turn.
+MultiHandle new_wakeable_multi_handle() {
+    MultiHandle multi(curl_multi_init());
+    if (multi && curl_multi_wakeup(multi.get()) != CURLM_OK) {
+        return nullptr;
+    }
+    return multi;
+}
+
+} // namespace
 
 MultiLease::MultiLease(ConnectionPool& pool, MultiHandle multi)
     : m_pool(&pool), m_multi(std::move(multi)) {}
@@ -16,7 +31,7 @@ MultiLease::~MultiLease() {
 
 MultiLease ConnectionPool::borrow() {
     MultiHandle idle = take_idle();
-    return MultiLease(*this, idle ? std::move(idle) : MultiHandle(curl_multi_init()));
+    return MultiLease(*this, idle ? std::move(idle) : new_wakeable_multi_handle());
 }
 
 MultiHandle ConnectionPool::take_idle() {

@@ -48,7 +48,9 @@ public:
     ConnectionPool(const ConnectionPool&) = delete;
     ConnectionPool& operator=(const ConnectionPool&) = delete;
 
-    // The handle given back last, or a new one when none is idle.
+    // The handle given back last, or a new one when none is idle; empty when
+    // no handle that a stop can wake can be made, and the next borrow tries
+    // again.
     MultiLease borrow();
 
 private:

@@ -8,12 +8,18 @@
 #include "tests/net/raw_http_server.h"
 #include "tests/support/refusing_port.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace velluno {
 namespace {
@@ -237,6 +243,64 @@ TEST_F(ExchangeOutcomeTest, AStopAbandonsAHeldExchange) {
     ASSERT_TRUE(abandoned.outcome.failure.has_value());
     EXPECT_EQ(abandoned.outcome.failure->kind, ExchangeFailureKind::cancelled);
     EXPECT_TRUE(abandoned.outcome.answer.empty());
+}
+
+// Uses up every file descriptor the process may open while it lives, under a
+// lowered limit so that few are needed; gives them back and restores the
+// limit as it goes.
+class DescriptorsUsedUp final {
+public:
+    DescriptorsUsedUp() {
+        ::getrlimit(RLIMIT_NOFILE, &m_limit);
+        rlimit lowered = m_limit;
+        lowered.rlim_cur = std::min(m_limit.rlim_cur, kFewDescriptors);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        m_open.reserve(kFewDescriptors);
+        while (true) {
+            const int fd = ::open(kNullDevice, O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                m_used_up = errno == EMFILE;
+                break;
+            }
+            m_open.push_back(fd);
+        }
+    }
+    ~DescriptorsUsedUp() {
+        for (const int fd : m_open) {
+            ::close(fd);
+        }
+        ::setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+    DescriptorsUsedUp(const DescriptorsUsedUp&) = delete;
+    DescriptorsUsedUp& operator=(const DescriptorsUsedUp&) = delete;
+
+    bool used_up() const { return m_used_up; }
+
+private:
+    static constexpr rlim_t kFewDescriptors = 256;
+    static constexpr char kNullDevice[] = "/dev/null";
+
+    rlimit m_limit{};
+    std::vector<int> m_open;
+    bool m_used_up = false;
+};
+
+// Out of file descriptors, libcurl makes a multi handle without the wake-up a
+// stop needs. The exchange made then fails; once descriptors are free again,
+// the exchanges after it on the same thread run, and a stop still wakes them.
+TEST_F(ExchangeOutcomeTest, AStopStillWakesAnExchangeAfterFileDescriptorsRanOut) {
+    KeepAliveServer server;
+    {
+        const DescriptorsUsedUp descriptors;
+        ASSERT_TRUE(descriptors.used_up());
+        EXPECT_TRUE(web_request_outcome(server.url("/out")).failure.has_value());
+    }
+    const AbandonedExchange abandoned = stop_an_exchange_held_on_a_kept_connection(server);
+
+    ASSERT_TRUE(abandoned.on_a_kept_connection);
+    EXPECT_TRUE(abandoned.closed_by_client);
+    ASSERT_TRUE(abandoned.outcome.failure.has_value());
+    EXPECT_EQ(abandoned.outcome.failure->kind, ExchangeFailureKind::cancelled);
 }
 
 TEST_F(ExchangeOutcomeTest, AStopBeforeTheStartSendsNothing) {
