@@ -27,8 +27,8 @@ using UrlHandle = std::unique_ptr<CURLU, UrlHandleDeleter>;
 // process's static objects go: first the multi handles kept for exchanges,
 // with their connections, then the cookie store, then libcurl itself, in that
 // order and on the thread that ends the process. Every exchange must have
-// given back its multi handle by then; the program's flows wait for their
-// workers before the windows, and main(), return.
+// given back its multi handle by then: the program's flows wait for their
+// workers when their windows go, before main() returns.
 
 // A fresh easy handle; null when libcurl cannot be set up. It reuses the
 // connections that earlier exchanges left open once run_transfer lends it a
