@@ -232,8 +232,9 @@ AbandonedExchange stop_an_exchange_held_on_a_kept_connection(KeepAliveServer& se
     return abandoned;
 }
 
-// The exchange waits on a server that never answers; a stop from another
-// thread wakes it long before any bound, and the server sees it give up.
+// The exchange waits on a kept connection for an answer that never comes; a
+// stop from another thread wakes it long before any bound, and the server
+// sees the client close the connection.
 TEST_F(ExchangeOutcomeTest, AStopAbandonsAHeldExchange) {
     KeepAliveServer server;
     const AbandonedExchange abandoned = stop_an_exchange_held_on_a_kept_connection(server);
