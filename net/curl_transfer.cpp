@@ -12,7 +12,6 @@ namespace {
 
 constexpr char kAllowedProtocols[] = "http,https";
 constexpr long kMaxRedirects = 10;
-constexpr char kNoProxy[] = "";
 constexpr std::string_view kStatusLineStart = "HTTP/";
 constexpr std::string_view kLineEnd = "\r\n";
 // A backstop far beyond the bounds the program sets. libcurl shortens each wait
@@ -149,7 +148,6 @@ bool set_common_options(CURL* handle) {
            set_option(handle, CURLOPT_MAXREDIRS, kMaxRedirects) &&
            set_option(handle, CURLOPT_SSL_VERIFYPEER, 1L) &&
            set_option(handle, CURLOPT_SSL_VERIFYHOST, 2L) &&
-           set_option(handle, CURLOPT_PROXY, kNoProxy) &&
            set_option(handle, CURLOPT_DISALLOW_USERNAME_IN_URL, 1L);
 }
 

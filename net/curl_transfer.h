@@ -21,8 +21,9 @@ struct TransferOutcome {
 };
 
 // Settings every exchange of the program shares: http and https only, on
-// redirects too, at most 10 redirects, verified certificates, no proxy taken
-// from the environment, and no signals.
+// redirects too, at most 10 redirects, verified certificates, and no signals.
+// libcurl takes the proxy from the environment ("http_proxy", "https_proxy",
+// "no_proxy", ...) for each exchange.
 bool set_common_options(CURL* handle);
 
 // Performs the exchange set up on `handle` within the bounds in force, on a

@@ -1,5 +1,7 @@
 #include "net/transfer_failure.h"
 
+#include "net/environment_proxy.h"
+
 #include <algorithm>
 #include <string>
 
@@ -25,13 +27,22 @@ UrlPart url_part(CURLU* url, CURLUPart which) {
     return UrlPart(part);
 }
 
+// The address last asked for, redirects followed; empty when unknown.
+std::string last_address(CURL* handle) {
+    char* effective = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK ||
+        effective == nullptr) {
+        return {};
+    }
+    return effective;
+}
+
 // "host" or "host:port" of the address last asked for, redirects followed.
 std::string last_host(CURL* handle) {
-    char* effective = nullptr;
+    const std::string address = last_address(handle);
     const UrlHandle url(curl_url());
-    if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK ||
-        effective == nullptr || !url ||
-        curl_url_set(url.get(), CURLUPART_URL, effective, 0) != CURLUE_OK) {
+    if (address.empty() || !url ||
+        curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) {
         return {};
     }
     const UrlPart host = url_part(url.get(), CURLUPART_HOST);
@@ -114,6 +125,7 @@ ExchangeFailureKind kind_of(CURL* handle, const TransferEnding& ending) {
     case CURLE_URL_MALFORMAT:
         return ExchangeFailureKind::unusable_address;
     case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
         return ExchangeFailureKind::host_not_found;
     case CURLE_COULDNT_CONNECT:
         return ExchangeFailureKind::connect_failed;
@@ -141,6 +153,24 @@ ExchangeFailureKind kind_of(CURL* handle, const TransferEnding& ending) {
     }
 }
 
+bool before_connection(ExchangeFailureKind kind) {
+    return kind == ExchangeFailureKind::host_not_found ||
+           kind == ExchangeFailureKind::connect_failed ||
+           kind == ExchangeFailureKind::connect_timeout;
+}
+
+// The host that could not be reached: the proxy that the environment names
+// for the address, when there is one, since the exchange never got past it;
+// else the address's own host. libcurl reads the same variables for each
+// exchange.
+std::string unreached_host(CURL* handle) {
+    if (connected(handle)) {
+        return last_host(handle);
+    }
+    return proxy_host_for(last_address(handle), process_proxy_variables())
+        .value_or(last_host(handle));
+}
+
 } // namespace
 
 std::optional<ExchangeFailure> transfer_failure(CURL* handle, const TransferEnding& ending,
@@ -156,13 +186,16 @@ std::optional<ExchangeFailure> transfer_failure(CURL* handle, const TransferEndi
         return failure;
     }
     ExchangeFailure failure = failure_of_kind(kind_of(handle, ending));
-    failure.host = last_host(handle);
-    switch (failure.kind) {
-    case ExchangeFailureKind::exchange_timeout:
+    if (failure.kind == ExchangeFailureKind::exchange_timeout) {
         failure.kind = timeout_kind(handle, bounds);
-        failure.time_bound = failure.kind == ExchangeFailureKind::connect_timeout
-                                 ? bounds.connect_timeout
-                                 : bounds.total_timeout;
+    }
+    failure.host = before_connection(failure.kind) ? unreached_host(handle) : last_host(handle);
+    switch (failure.kind) {
+    case ExchangeFailureKind::connect_timeout:
+        failure.time_bound = bounds.connect_timeout;
+        break;
+    case ExchangeFailureKind::exchange_timeout:
+        failure.time_bound = bounds.total_timeout;
         break;
     case ExchangeFailureKind::body_too_large:
         failure.size_bound = bounds.max_body_bytes;

@@ -5,6 +5,7 @@
 #include "net/curl_header_list.h"
 #include "net/curl_runtime.h"
 #include "net/curl_transfer.h"
+#include "net/environment_proxy.h"
 #include "net/header_block.h"
 #include "net/request_address.h"
 #include "net/url_parts.h"
@@ -31,12 +32,19 @@ Bytes request_body(const WebRequestOptions& options) {
     return options.body_bytes.empty() ? bytes_from_text(options.body_text) : options.body_bytes;
 }
 
-// A proxy carries plain HTTP only, as a "http=" proxy list does.
+// A proxy given with the request carries plain HTTP only, as a "http=" proxy
+// list does: "https://" addresses then go direct (an empty proxy), whatever
+// the environment says. Without one, libcurl reads the environment.
 std::optional<std::string> proxy_for(std::string_view url, const WebRequestOptions& options) {
-    if (!options.proxy || url_is_https(url)) {
+    if (!options.proxy) {
         return std::nullopt;
     }
-    return std::string(kProxyScheme) + *options.proxy;
+    return url_is_https(url) ? std::string() : std::string(kProxyScheme) + *options.proxy;
+}
+
+bool goes_through_proxy(std::string_view url, const std::optional<std::string>& given_proxy) {
+    return given_proxy ? !given_proxy->empty()
+                       : proxy_host_for(url, process_proxy_variables()).has_value();
 }
 
 std::optional<PreparedRequest> prepare(std::string_view url, const WebRequestOptions& options) {
@@ -46,8 +54,8 @@ std::optional<PreparedRequest> prepare(std::string_view url, const WebRequestOpt
     }
     const Text cookies = options.cookies != nullptr ? *options.cookies : Text{};
     std::optional<std::string> proxy = proxy_for(url, options);
-    std::optional<HeaderList> headers =
-        curl_header_list(header_block(options.extra_headers, url, cookies), proxy.has_value());
+    std::optional<HeaderList> headers = curl_header_list(
+        header_block(options.extra_headers, url, cookies), goes_through_proxy(url, proxy));
     if (!headers) {
         return std::nullopt;
     }
