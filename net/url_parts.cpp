@@ -31,6 +31,16 @@ int leading_number(std::string_view digits) {
     return value;
 }
 
+// The host of "host:port": an IPv6 address keeps its brackets and the colons
+// inside them.
+std::string_view without_port(std::string_view authority) {
+    const std::size_t bracket = authority.starts_with('[') ? authority.find(']') : 0;
+    if (bracket == std::string_view::npos) {
+        return authority;
+    }
+    return authority.substr(0, authority.find(':', bracket));
+}
+
 } // namespace
 
 bool url_is_https(std::string_view url) {
@@ -50,19 +60,16 @@ Text url_host(std::string_view url, bool keep_port) {
         }
     }
     Text authority = text_between(text, marker, "/");
-    if (!keep_port) {
-        authority = authority.substr(0, authority.find(':'));
-    }
-    return authority;
+    return keep_port ? authority : Text(without_port(authority));
 }
 
 int url_port(std::string_view url) {
     const Text authority = url_host(url, true);
-    const std::size_t colon = authority.rfind(':');
-    if (colon == Text::npos) {
+    const std::size_t host_end = without_port(authority).size();
+    if (host_end == authority.size()) {
         return url_is_https(url) ? kHttpsPort : kHttpPort;
     }
-    return leading_number(std::string_view(authority).substr(colon + 1));
+    return leading_number(std::string_view(authority).substr(host_end + 1));
 }
 
 Text url_path(std::string_view url) {

@@ -12,12 +12,12 @@ namespace velluno {
 // Whether the address begins with "https://", in any letter case.
 bool url_is_https(std::string_view url);
 
-// The host in lower case; with `keep_port`, followed by ":" and the port when
-// the address names one.
+// The host in lower case, an IPv6 address in its brackets ("[::1]"); with
+// `keep_port`, followed by ":" and the port when the address names one.
 Text url_host(std::string_view url, bool keep_port);
 
-// The port the address names (the digits after the last ":" of the host part,
-// 0 when there are none), else 443 for "https://" addresses and 80 otherwise.
+// The port the address names (the digits after the ":" that follows the
+// host, 0 when there are none), else 443 for "https://" addresses and 80 otherwise.
 int url_port(std::string_view url);
 
 // The object name: path and query as written, "/" when nothing follows the host.

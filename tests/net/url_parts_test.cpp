@@ -42,6 +42,11 @@ TEST(UrlParts, SplitAddressesAsTheRequestUsesThem) {
         // A host that also occurs in the scheme is found after it.
         {"http://h/x", "h", "h", 80, "/x", false},
         {"http://tp:8080/y", "tp", "tp:8080", 8080, "/y", false},
+        // An IPv6 host keeps its brackets; the port follows them.
+        {"http://[::1]:18653/fcgi-bin/x?a=1", "[::1]", "[::1]:18653", 18653, "/fcgi-bin/x?a=1",
+         false},
+        {"https://[FD00::AB]/a", "[fd00::ab]", "[fd00::ab]", 443, "/a", true},
+        {"[::1]:8080", "[::1]", "[::1]:8080", 8080, "/", false},
     };
     for (const UrlCase& c : cases) {
         SCOPED_TRACE(c.url);

@@ -15,6 +15,7 @@ namespace velluno::demo {
 namespace {
 
 constexpr auto kLoopback = "127.0.0.1";
+constexpr auto kIpv6Loopback = "::1";
 // Short, so that stop() does not wait long for an idle kept-alive connection.
 constexpr time_t kKeepAliveSeconds = 1;
 constexpr auto kReadyPollInterval = std::chrono::milliseconds(1);
@@ -30,11 +31,20 @@ void reuse_address_without_delay(socket_t socket) {
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
 }
 
-int bind_loopback(httplib::Server& http, int port) {
+const char* listen_address(Loopback loopback) {
+    return loopback == Loopback::ipv6 ? kIpv6Loopback : kLoopback;
+}
+
+// The address as it stands in a host: an IPv6 address in brackets.
+std::string host_address(Loopback loopback) {
+    return loopback == Loopback::ipv6 ? std::string("[") + kIpv6Loopback + "]" : kLoopback;
+}
+
+int bind_loopback(httplib::Server& http, int port, Loopback loopback) {
     if (port == 0) {
-        return http.bind_to_any_port(kLoopback);
+        return http.bind_to_any_port(listen_address(loopback));
     }
-    return http.bind_to_port(kLoopback, port) ? port : -1;
+    return http.bind_to_port(listen_address(loopback), port) ? port : -1;
 }
 
 } // namespace
@@ -52,7 +62,7 @@ DemoService::~DemoService() {
     stop();
 }
 
-int DemoService::start(int port) {
+int DemoService::start(int port, Loopback loopback) {
     if (m_server || port < 0 || port > kHighestPort) {
         return -1;
     }
@@ -61,11 +71,11 @@ int DemoService::start(int port) {
     server->http.set_tcp_nodelay(true);
     server->http.set_keep_alive_timeout(kKeepAliveSeconds);
     add_routes(server->http, server->state);
-    const int bound = bind_loopback(server->http, port);
+    const int bound = bind_loopback(server->http, port, loopback);
     if (bound < 0) {
         return -1;
     }
-    server->state.host = std::string(kLoopback) + ":" + std::to_string(bound);
+    server->state.host = host_address(loopback) + ":" + std::to_string(bound);
     server->listener = std::thread([running = server.get()] {
         running->http.listen_after_bind();
         running->listener_done = true;

@@ -11,8 +11,11 @@ namespace velluno::demo {
 // of the program's code.
 inline constexpr int kHighestPort = 65535;
 
+// The loopback address the service listens on.
+enum class Loopback { ipv4, ipv6 };
+
 // The stand-in karaoke service: serves the CGI and the web host on 127.0.0.1
-// from a background thread until stopped or destroyed. Each started service
+// (or ::1) from a background thread until stopped or destroyed. Each started service
 // counts plays afresh from the sample counts.
 class DemoService final {
 public:
@@ -21,12 +24,13 @@ public:
     DemoService(const DemoService&) = delete;
     DemoService& operator=(const DemoService&) = delete;
 
-    // Listens on `port` (0: any free port); returns the bound port, or -1 when
-    // the port is taken or out of range or the service is already listening.
-    int start(int port = 0);
+    // Listens on `port` (0: any free port) of `loopback`; returns the bound
+    // port, or -1 when the port is taken or out of range or the service is
+    // already listening.
+    int start(int port = 0, Loopback loopback = Loopback::ipv4);
     // Waits for the requests in progress; a stopped service may be started again.
     void stop();
-    // "127.0.0.1:<port>" while started, empty text otherwise.
+    // "127.0.0.1:<port>" (or "[::1]:<port>") while started, empty text otherwise.
     std::string host() const;
 
 private:

@@ -1,0 +1,91 @@
+#include "tests/app/shown_flow.h"
+
+#include "app/info_window/info_window.h"
+#include "app/main_window/main_window.h"
+#include "app/texts/control_names.h"
+#include "tests/app/app_test_support.h"
+#include "tests/app/shown_texts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace velluno::test {
+namespace {
+
+namespace main_controls = main_window_controls;
+namespace info_controls = info_window_controls;
+
+InfoWindow* open_info_window() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* info = qobject_cast<InfoWindow*>(window)) {
+            return info;
+        }
+    }
+    return nullptr;
+}
+
+QImage shown_picture(const QLabel& label) {
+    return label.pixmap().toImage();
+}
+
+bool ends_with_load_more(const QTableWidget& list) {
+    const Rows rows = shown_rows(list);
+    return !rows.isEmpty() && rows.back().contains(QString::fromUtf8(kLoadMore));
+}
+
+// Double-clicks 加载更多 until the list has no further page.
+void load_every_page(QTableWidget& list) {
+    while (ends_with_load_more(list)) {
+        const int rows = list.rowCount();
+        double_click_at(list, row_point(list, rows - 1));
+        if (list.rowCount() <= rows) {
+            return;
+        }
+    }
+}
+
+void record_song(ShownFlow& flow, QTableWidget& list) {
+    const NoticeAnswerer notice_answerer;
+    click_at(list, row_point(list, 0));
+    QTRY_VERIFY(open_info_window() != nullptr);
+    const InfoWindow& info = *open_info_window();
+    const auto& cover = *find_control<QLabel>(info, info_controls::kCover);
+    QTRY_VERIFY(!cover.pixmap().isNull());
+    QVERIFY(wait_until_settled(list));
+    flow.song_name = find_control<QLabel>(info, info_controls::kSongName)->text();
+    flow.introduction = find_control<QLabel>(info, info_controls::kIntroduction)->text();
+    flow.comments = shown_rows(*find_control<QTableWidget>(info, info_controls::kComments));
+    flow.cover = shown_picture(cover);
+}
+
+} // namespace
+
+ShownFlow run_shown_flow(const ServiceHosts& hosts, const demo::SampleSinger& singer) {
+    ShownFlow flow;
+    MainWindow window(hosts);
+    window.show();
+    query_homepage(window, homepage_address(singer.uid));
+    auto& list = *find_control<QTableWidget>(window, main_controls::kSongList);
+    load_every_page(list);
+    flow.card = find_control<QLabel>(window, main_controls::kProfileCard)->text();
+    flow.avatar = shown_picture(*find_control<QLabel>(window, main_controls::kAvatar));
+    flow.rows = shown_rows(list);
+    if (!singer.songs.empty()) {
+        record_song(flow, list);
+    }
+    flow.status = find_control<QLabel>(window, main_controls::kStatusLine)->text();
+    return flow;
+}
+
+ShownFlow with_host_replaced(ShownFlow flow, const QString& from, const QString& to) {
+    for (QStringList& row : flow.rows) {
+        row.replaceInStrings(from, to);
+    }
+    flow.card.replace(from, to);
+    flow.status.replace(from, to);
+    return flow;
+}
+
+} // namespace velluno::test
