@@ -19,5 +19,7 @@ inline constexpr auto kIntroductionCaption = "介绍：";
 inline constexpr auto kNoCommentHint = "可能还没人评论哦！";
 // 标签3's caption.
 inline constexpr auto kPlayCountCaption = "访问量：";
+// The status line when a query could not connect; the host follows.
+inline constexpr auto kQueryCannotConnect = "查询失败：无法连接 ";
 
 } // namespace velluno::test
