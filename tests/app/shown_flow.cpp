@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -36,8 +38,9 @@ bool ends_with_load_more(const QTableWidget& list) {
 }
 
 // Double-clicks 加载更多 until the list has no further page.
-void load_every_page(QTableWidget& list) {
+void load_every_page(QTableWidget& list, const std::function<void()>& between_steps) {
     while (ends_with_load_more(list)) {
+        between_steps();
         const int rows = list.rowCount();
         double_click_at(list, row_point(list, rows - 1));
         if (list.rowCount() <= rows) {
@@ -60,20 +63,39 @@ void record_song(ShownFlow& flow, QTableWidget& list) {
     flow.cover = shown_picture(cover);
 }
 
+// Starts the poll, waits for its first tick to show, and stops it.
+bool poll_once(QWidget& window) {
+    auto& count = *find_control<QLabel>(window, main_controls::kPlayCount);
+    const QRegularExpression shown_count(QRegularExpression::anchoredPattern(
+        QString::fromUtf8(kPlayCountCaption) + QStringLiteral("\\d+")));
+    const QString before = count.text();
+    set_poll_period(window, kShortPollPeriod);
+    QTest::mouseClick(find_control<QPushButton>(window, main_controls::kPollStartButton),
+                      Qt::LeftButton);
+    const bool ticked = QTest::qWaitFor([&] { return count.text() != before; });
+    QTest::mouseClick(find_control<QPushButton>(window, main_controls::kPollStopButton),
+                      Qt::LeftButton);
+    return ticked && shown_count.match(count.text()).hasMatch();
+}
+
 } // namespace
 
-ShownFlow run_shown_flow(const ServiceHosts& hosts, const demo::SampleSinger& singer) {
+ShownFlow run_shown_flow(const ServiceHosts& hosts, const demo::SampleSinger& singer,
+                         const std::function<void()>& between_steps) {
     ShownFlow flow;
     MainWindow window(hosts);
     window.show();
     query_homepage(window, homepage_address(singer.uid));
     auto& list = *find_control<QTableWidget>(window, main_controls::kSongList);
-    load_every_page(list);
+    load_every_page(list, between_steps);
     flow.card = find_control<QLabel>(window, main_controls::kProfileCard)->text();
     flow.avatar = shown_picture(*find_control<QLabel>(window, main_controls::kAvatar));
     flow.rows = shown_rows(list);
     if (!singer.songs.empty()) {
+        between_steps();
         record_song(flow, list);
+        between_steps();
+        flow.play_count_shown = poll_once(window);
     }
     flow.status = find_control<QLabel>(window, main_controls::kStatusLine)->text();
     return flow;

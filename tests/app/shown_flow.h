@@ -1,7 +1,7 @@
 #pragma once
 
 // A user's whole visit, recorded as the windows show it: the query, every
-// further page, and the first song with its cover. Running it against two
+// further page, the first song with its cover, and one play-count tick. Running it against two
 // ways of reaching the same service shows whether the windows show the same.
 
 #include "net/service_hosts.h"
@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace velluno::test {
 
@@ -23,6 +25,9 @@ struct ShownFlow {
     QString introduction;
     QList<QStringList> comments;
     QImage cover;
+    // Whether 标签3 showed a count after one poll tick (the count itself
+    // grows with every request the service answers).
+    bool play_count_shown = false;
     // The main window's status line once everything settled.
     QString status;
 
@@ -30,8 +35,12 @@ struct ShownFlow {
 };
 
 // Queries `singer` in a new main window talking to `hosts`, loads every
-// further page, opens the first song and waits until its cover is shown.
-ShownFlow run_shown_flow(const ServiceHosts& hosts, const demo::SampleSinger& singer);
+// further page, opens the first song, waits until its cover is shown, and
+// polls its play count once. `between_steps` runs between any two of these
+// steps.
+ShownFlow run_shown_flow(
+    const ServiceHosts& hosts, const demo::SampleSinger& singer,
+    const std::function<void()>& between_steps = [] {});
 
 // `flow` with every `from` in its texts written as `to` (a host named in
 // the share links).

@@ -38,6 +38,15 @@ pid_t spawn_with_output_to(const std::vector<std::string>& argv, int output) {
     return failed == 0 ? pid : -1;
 }
 
+std::size_t occurrences(std::string_view text, std::string_view piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string_view::npos;
+         at = text.find(piece, at + piece.size())) {
+        ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 LoggedProcess::LoggedProcess(const std::vector<std::string>& argv) {
@@ -77,11 +86,14 @@ void LoggedProcess::read_output(int fd) {
     close(fd);
 }
 
-bool LoggedProcess::wait_for_output(std::string_view text) {
+bool LoggedProcess::wait_until(const std::function<bool(std::string_view output)>& done) {
     std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, kStartBound,
-                       [&] { return m_output.find(text) != std::string::npos || m_output_ended; });
-    return m_output.find(text) != std::string::npos;
+    m_changed.wait_for(lock, kStartBound, [&] { return done(m_output) || m_output_ended; });
+    return done(m_output);
+}
+
+bool LoggedProcess::wait_for_output(std::string_view text, std::size_t times) {
+    return wait_until([&](std::string_view output) { return occurrences(output, text) >= times; });
 }
 
 std::string LoggedProcess::output() const {

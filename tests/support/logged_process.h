@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -22,9 +23,12 @@ public:
     LoggedProcess& operator=(const LoggedProcess&) = delete;
 
     bool started() const { return m_pid > 0; }
-    // Waits until the output holds `text`; false when the program ended, or
-    // the bound far beyond any healthy start passed, without it.
-    bool wait_for_output(std::string_view text);
+    pid_t pid() const { return m_pid; }
+    // Waits until `done` holds for the output so far; false when the program
+    // ended, or the bound far beyond any healthy exchange passed, first.
+    bool wait_until(const std::function<bool(std::string_view output)>& done);
+    // Waits until the output holds `text` `times` times.
+    bool wait_for_output(std::string_view text, std::size_t times = 1);
     // Everything the program wrote so far.
     std::string output() const;
     // Ends the program (SIGTERM) and waits for it and its output to end.
