@@ -1,16 +1,15 @@
 #include "app/info_window/info_window.h"
 
+#include "app/info_window/playback_strip.h"
+#include "app/info_window/recording_player.h"
 #include "app/texts/control_names.h"
 #include "app/texts/field_captions.h"
 #include "app/widgets/window_controls.h"
 #include "app/widgets/wrapped_label.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QLabel>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 
 #include <array>
@@ -20,8 +19,10 @@ namespace velluno {
 namespace {
 
 constexpr auto kCaption = "信息窗口";
-// Drawn as 343 × 446 pixels outside, frame included.
-constexpr QSize kOuterSize{343, 446};
+// Drawn as 343 × 446 pixels outside, frame included; the playback strip
+// below the buttons makes it taller, and nothing above it moves.
+constexpr int kPlaybackStripTop = 418;
+constexpr QSize kOuterSize{343, 446 + kPlaybackStripHeight};
 
 constexpr auto kPlayCaption = "下载播放";
 constexpr auto kBrowserCaption = "浏览器播放\r\n（WebKit引擎浏览器）";
@@ -77,10 +78,16 @@ InfoWindow::InfoWindow() {
         add_button(this, info_window_controls::kPlayButton, {26, 364, 136, 48}, kPlayCaption);
     m_browser_button = add_button(this, info_window_controls::kBrowserButton, {186, 364, 136, 48},
                                   kBrowserCaption);
+    const PlaybackStrip strip = add_playback_strip(this, kPlaybackStripTop);
+    m_recording_player = new RecordingPlayer(this, strip);
     name_controls_for_assistive_technology();
-    // Tab runs down the window: the comments, then the two buttons.
+    // Tab runs down the window: the comments, the two buttons, then the strip.
     setTabOrder(m_comment_list, m_play_button);
     setTabOrder(m_play_button, m_browser_button);
+    setTabOrder(m_browser_button, strip.play_pause);
+    setTabOrder(strip.play_pause, strip.stop);
+    setTabOrder(strip.stop, strip.progress);
+    setTabOrder(strip.progress, strip.volume);
     // The window opens with 下载播放 focused rather than the comment list,
     // which would frame its first cell as if the user had picked it.
     m_play_button->setFocus();
@@ -93,20 +100,6 @@ void InfoWindow::name_controls_for_assistive_technology() {
     name_for_assistive_technology(m_play_button, kPlayCaption, kPlayDescription);
     // The caption's second line names the engine, and its line break would be read out.
     name_for_assistive_technology(m_browser_button, kBrowserName, kBrowserDescription);
-}
-
-QMediaPlayer* InfoWindow::player() {
-    if (m_player == nullptr) {
-        m_player = new QMediaPlayer(this);
-        m_player->setObjectName(QString::fromUtf8(info_window_controls::kPlayer));
-    }
-    // Some media backends crash writing sound to a machine that has no audio
-    // device. There the player stays silent; the first play after a device
-    // has appeared gives it its output.
-    if (m_player->audioOutput() == nullptr && !QMediaDevices::audioOutputs().isEmpty()) {
-        m_player->setAudioOutput(new QAudioOutput(m_player));
-    }
-    return m_player;
 }
 
 } // namespace velluno

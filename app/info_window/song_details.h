@@ -3,6 +3,8 @@
 #include "app/reading/song_comments.h"
 #include "text/text_types.h"
 
+#include <QString>
+
 #include <string_view>
 #include <vector>
 
@@ -19,5 +21,8 @@ void show_song_details(InfoWindow& window, std::string_view song_json, const Byt
 // The same with the comments already read from the answer.
 void show_song_details(InfoWindow& window, std::string_view song_json,
                        const std::vector<CommentRow>& comments, const Bytes& cover);
+
+// The song's name as the window shows it, without its caption.
+QString song_name_of(std::string_view song_json);
 
 } // namespace velluno
