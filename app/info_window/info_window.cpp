@@ -1,5 +1,6 @@
 #include "app/info_window/info_window.h"
 
+#include "app/desktop_media/desktop_media_controls.h"
 #include "app/info_window/playback_strip.h"
 #include "app/info_window/recording_player.h"
 #include "app/texts/control_names.h"
@@ -80,6 +81,7 @@ InfoWindow::InfoWindow() {
                                   kBrowserCaption);
     const PlaybackStrip strip = add_playback_strip(this, kPlaybackStripTop);
     m_recording_player = new RecordingPlayer(this, strip);
+    new DesktopMediaControls(m_recording_player, this);
     name_controls_for_assistive_technology();
     // Tab runs down the window: the comments, the two buttons, then the strip.
     setTabOrder(m_comment_list, m_play_button);

@@ -4,6 +4,7 @@
 #include "app/info_window/recording_player.h"
 #include "app/info_window/song_details.h"
 #include "app/reading/display_text.h"
+#include "app/reading/song_loading.h"
 #include "text/text_between.h"
 
 #include <QDesktopServices>
@@ -79,7 +80,8 @@ void play_in_window(InfoWindow& window, std::string_view song_json) {
         player.fail(NotWebAddress{});
         return;
     }
-    player.play(*web, song_name_of(song_json));
+    const std::optional<QUrl> cover = web_address(display_text(cover_url(song_json)));
+    player.play(*web, song_name_of(song_json), cover.value_or(QUrl()));
 }
 
 void play_in_browser(std::string_view song_json) {

@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velluno {
@@ -64,12 +65,16 @@ void RecordingPlayer::connect_strip() {
         }
     });
     connect(m_strip.progress, &QSlider::sliderReleased, this, &RecordingPlayer::seek_to_slider);
-    connect(m_strip.volume, &QSlider::valueChanged, this, &RecordingPlayer::apply_volume);
+    connect(m_strip.volume, &QSlider::valueChanged, this, [this](int volume) {
+        apply_volume(volume);
+        emit volume_changed(this->volume());
+    });
 }
 
-void RecordingPlayer::play(const QUrl& address, const QString& song) {
+void RecordingPlayer::play(const QUrl& address, const QString& song, const QUrl& cover) {
     m_fetch_flow->cancel();
     m_song = song;
+    m_cover = cover;
     m_address = address;
     if (QMediaDevices::audioOutputs().isEmpty()) {
         fail(NoSoundDevice{});
@@ -161,6 +166,7 @@ void RecordingPlayer::start_source(const QUrl& address) {
     show_state(text(kConnecting));
     player->setSource(address);
     player->play();
+    emit recording_started();
 }
 
 void RecordingPlayer::streaming_failed() {
@@ -208,6 +214,7 @@ void RecordingPlayer::play_from_memory(RecordingFetch fetched) {
     m_played_some = false;
     m_player->setSourceDevice(m_recording, m_address);
     m_player->play();
+    emit recording_started();
 }
 
 void RecordingPlayer::show_state(const QString& sentence) {
@@ -259,9 +266,32 @@ void RecordingPlayer::show_length(qint64 length) {
 }
 
 void RecordingPlayer::seek_to_slider() {
-    if (m_player != nullptr && m_player->isSeekable()) {
-        m_player->setPosition(m_strip.progress->sliderPosition());
+    seek_to(m_strip.progress->sliderPosition());
+}
+
+void RecordingPlayer::seek_by(qint64 offset) {
+    if (m_player != nullptr) {
+        seek_to(m_player->position() + offset);
     }
+}
+
+void RecordingPlayer::seek_to(qint64 position) {
+    if (m_player == nullptr || !m_player->isSeekable()) {
+        return;
+    }
+    const qint64 length = m_player->duration();
+    const qint64 target = std::clamp<qint64>(position, 0, length > 0 ? length : position);
+    m_player->setPosition(target);
+    emit seeked(target);
+}
+
+double RecordingPlayer::volume() const {
+    return static_cast<double>(m_strip.volume->value()) / m_strip.volume->maximum();
+}
+
+void RecordingPlayer::set_volume(double volume) {
+    m_strip.volume->setValue(
+        static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * m_strip.volume->maximum())));
 }
 
 void RecordingPlayer::apply_volume(int volume) {

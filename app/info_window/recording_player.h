@@ -26,8 +26,9 @@ class RecordingPlayer final : public QObject {
 public:
     RecordingPlayer(QWidget* window, const PlaybackStrip& strip);
 
-    // Plays the recording at `address` from its start, naming `song` while it plays.
-    void play(const QUrl& address, const QString& song);
+    // Plays the recording at `address` from its start, naming `song` while it
+    // plays; `cover` is the address of the song's cover, if any.
+    void play(const QUrl& address, const QString& song, const QUrl& cover = {});
     // Stops what plays and names why the recording asked for cannot play.
     void fail(const PlayerFailure& failure);
 
@@ -35,16 +36,28 @@ public:
     // recording, asks for the song's (start_requested).
     void play_or_pause();
     void stop();
+    // Seeks `offset` milliseconds on or back, or to `position`, within the recording.
+    void seek_by(qint64 offset);
+    void seek_to(qint64 position);
+    // 音量, from 0 to 1.
+    double volume() const;
+    void set_volume(double volume);
 
     // The player 超文本浏览框1, made at its first play; it goes, and stops
     // playing, with the window. nullptr until then.
     QMediaPlayer* player() const { return m_player; }
     // The song whose recording the player holds.
     QString song() const { return m_song; }
+    QUrl cover() const { return m_cover; }
 
 signals:
     // 播放暂停 was pressed while the player holds no recording.
     void start_requested();
+    // A recording begins to play from its start, streamed or from memory.
+    void recording_started();
+    void volume_changed(double volume);
+    // The position jumped to `position` milliseconds.
+    void seeked(qint64 position);
 
 private:
     enum class Phase { idle, streaming, fetching, from_memory, failed };
@@ -70,6 +83,7 @@ private:
     Phase m_phase = Phase::idle;
     QUrl m_address;
     QString m_song;
+    QUrl m_cover;
     RecordingFormat m_format = RecordingFormat::unknown;
     bool m_played_some = false;
 };

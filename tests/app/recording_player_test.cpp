@@ -3,6 +3,7 @@
 
 #include "app/info_window/info_window.h"
 #include "app/info_window/playback.h"
+#include "app/info_window/player_failure.h"
 #include "app/info_window/recording_player.h"
 #include "app/reading/display_text.h"
 #include "tests/app/app_test_support.h"
@@ -91,6 +92,8 @@ private slots:
     void anotherPlayRestartsFromTheStart();
     void failuresAreNamed_data();
     void failuresAreNamed();
+    void missingDecoderIsNamedForEachFormat_data();
+    void missingDecoderIsNamedForEachFormat();
     void stripComesAfterTheButtonsForKeyboardAndReaders();
     void spaceAndEnterPauseAndPlay_data();
     void spaceAndEnterPauseAndPlay();
@@ -306,6 +309,41 @@ void RecordingPlayerTest::failuresAreNamed() {
     if (const QMediaPlayer* player = player_of(window)) {
         QVERIFY(player->playbackState() != QMediaPlayer::PlayingState);
     }
+}
+
+void RecordingPlayerTest::missingDecoderIsNamedForEachFormat_data() {
+    QTest::addColumn<QByteArray>("recording");
+    QTest::addColumn<QString>("sentence");
+
+    const auto row = [](const char* name, const QByteArray& recording, const char* sentence) {
+        QTest::newRow(name) << recording << QString::fromUtf8(sentence);
+    };
+    const auto made = [](const char* name) {
+        return recording_bytes(QString::fromUtf8(name));
+    };
+    row("AAC in MP4", made("tones.m4a"),
+        "播放失败：没有 MP4（AAC） 的解码器，请安装 gstreamer1.0-libav");
+    row("MP4 video", made("tones.mp4"),
+        "播放失败：没有 MP4（AAC） 的解码器，请安装 gstreamer1.0-libav");
+    row("MP3 with its tag", made("tones.mp3"),
+        "播放失败：没有 MP3 的解码器，请安装 gstreamer1.0-plugins-good");
+    row("MP3 without a tag", QByteArray("\xFF\xFB\x90\x64", 4),
+        "播放失败：没有 MP3 的解码器，请安装 gstreamer1.0-plugins-good");
+    row("Ogg Vorbis", made("tones.ogg"),
+        "播放失败：没有 Ogg Vorbis 的解码器，请安装 gstreamer1.0-plugins-base");
+    row("WAV", made("tones.wav"), "播放失败：没有 WAV 的解码器，请安装 gstreamer1.0-plugins-good");
+    row("a web page", QByteArray("<!DOCTYPE html><html>"), "播放失败：无法识别录音的格式");
+    row("RIFF but no WAVE", QByteArray("RIFF\0\0\0\0AVI LIST", 16), "播放失败：无法识别录音的格式");
+    row("nothing", QByteArray(), "播放失败：无法识别录音的格式");
+}
+
+// The format as the recording's first bytes tell it, and the package to install.
+void RecordingPlayerTest::missingDecoderIsNamedForEachFormat() {
+    QFETCH(QByteArray, recording);
+    QFETCH(QString, sentence);
+    const Bytes bytes(recording.begin(), recording.end());
+
+    QCOMPARE(player_failure_text(NoDecoder{recording_format_of(bytes)}), sentence);
 }
 
 void RecordingPlayerTest::stripComesAfterTheButtonsForKeyboardAndReaders() {
