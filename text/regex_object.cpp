@@ -144,6 +144,16 @@ std::size_t capture_count(const pcre2_code* code) {
     return captures;
 }
 
+// The pattern compiled with the options of a run, or null when it does not
+// compile or has more capture groups than a run takes.
+CompiledPattern runnable_pattern(const Text& pattern, const RegexOptions& options) {
+    CompiledPattern code = compiled_pattern(local_to_utf8(pattern), compile_options(options));
+    if (code && capture_count(code.get()) > kRegexMostGroups) {
+        return nullptr;
+    }
+    return code;
+}
+
 // Whether one more match of `groups` capture groups still fits the bound.
 bool within_span_bound(std::size_t matches, std::size_t groups) {
     return (matches + 1) * (groups + 1) <= kRegexMostSpans;
@@ -214,7 +224,7 @@ Text pattern_of(std::string_view pattern, const RegexOptions& options) {
 
 struct RegexObject::Engine {
     Text pattern;
-    CompiledPattern code; // null when the pattern did not compile
+    CompiledPattern code; // null when the pattern does not run
     bool global = true;
 };
 
@@ -260,7 +270,7 @@ bool RegexObject::run(std::string_view pattern, std::string_view subject,
 
     auto engine = std::make_shared<Engine>();
     engine->pattern = pattern_of(pattern, options);
-    engine->code = compiled_pattern(local_to_utf8(engine->pattern), compile_options(options));
+    engine->code = runnable_pattern(engine->pattern, options);
     engine->global = options.global;
     m_engine = engine;
     if (!engine->code) {
@@ -374,8 +384,7 @@ bool Utf8Matches::run(std::string_view pattern, std::string_view subject,
                       const RegexOptions& options) {
     m_subject = up_to_first_zero(subject);
     m_found.reset();
-    const CompiledPattern code =
-        compiled_pattern(local_to_utf8(pattern_of(pattern, options)), compile_options(options));
+    const CompiledPattern code = runnable_pattern(pattern_of(pattern, options), options);
     if (!code) {
         return false;
     }

@@ -8,6 +8,13 @@
 
 namespace velluno {
 
+// The most capture groups a pattern may have. Every match costs work for each
+// group of its pattern, and an empty match far more (the search after it,
+// anchored where it ended, runs without JIT): a few thousand empty groups over
+// a short subject would take seconds. A pattern with more groups does not run,
+// just as one that does not compile.
+inline constexpr std::size_t kRegexMostGroups = 32;
+
 // The most spans (a match, and each of its capture groups) that one run
 // stores: a pattern of many groups over a long subject could otherwise take
 // gigabytes. A run stops collecting before the match that would pass it and
@@ -35,9 +42,10 @@ public:
     RegexObject(RegexObject&& other) noexcept;
     RegexObject& operator=(RegexObject&& other) noexcept;
 
-    // False when the pattern does not compile; the object then holds no
-    // matches. A search that exceeds the backtracking limits ends the matches
-    // found so far.
+    // False when the pattern does not compile or has more than
+    // kRegexMostGroups capture groups; the object then holds no matches. A
+    // search that exceeds the backtracking limits ends the matches found so
+    // far.
     bool run(std::string_view pattern, std::string_view subject, const RegexOptions& options = {});
 
     // The pattern as the last run set it, also when it did not compile.
@@ -80,7 +88,8 @@ public:
     Utf8Matches(const Utf8Matches&) = delete;
     Utf8Matches& operator=(const Utf8Matches&) = delete;
 
-    // False when the pattern does not compile; there are no matches then.
+    // False when the pattern does not compile or has more than
+    // kRegexMostGroups capture groups; there are no matches then.
     bool run(std::string_view pattern, std::string_view subject, const RegexOptions& options = {});
     int match_count() const;
     // Group `group` (from 1) of match `index`, as RegexObject::submatch_utf8

@@ -1,6 +1,10 @@
 #include "app/flow/exchange_flow.h"
 
+#include "app/flow/handoff_annotation.h"
+
 #include <QMetaObject>
+
+#include <memory>
 
 namespace velluno {
 
@@ -28,30 +32,60 @@ bool ExchangeFlow::cancel() {
     }
     ++m_newest;
     m_newest_stop.request_stop();
-    m_busy.reset();
+    set_running(false);
     return true;
 }
 
+// A job that throws anyway (its failed result could not be made either)
+// still ends the exchange: the window is told nothing runs any more.
 void ExchangeFlow::launch(Job job) {
-    cancel();
+    const bool was_running = running();
+    if (was_running) {
+        ++m_newest;
+        m_newest_stop.request_stop();
+    }
     const quint64 exchange = ++m_newest;
     m_newest_stop = std::stop_source();
+    m_running = true;
     m_workers.start([this, exchange, job = std::move(job), stop = m_newest_stop.get_token()] {
-        const std::function<void()> apply = job(stop);
+        Delivery apply;
+        try {
+            apply = job(stop);
+        } catch (...) {
+            apply = nullptr;
+        }
+        // Freed with the queued call, also when this flow goes before it runs.
+        const auto handoff = std::make_shared<const Delivery>(std::move(apply));
+        annotate_handoff_release(handoff.get());
         QMetaObject::invokeMethod(
-            this, [this, exchange, apply] { deliver(exchange, apply); }, Qt::QueuedConnection);
+            this,
+            [this, exchange, handoff] {
+                annotate_handoff_acquire(handoff.get());
+                deliver(exchange, *handoff);
+            },
+            Qt::QueuedConnection);
     });
-    if (!m_busy) {
-        m_busy.emplace();
+    if (!was_running) {
+        emit running_changed(true);
     }
 }
 
-void ExchangeFlow::deliver(quint64 exchange, const std::function<void()>& apply) {
+void ExchangeFlow::deliver(quint64 exchange, const Delivery& apply) {
     if (exchange != m_newest || !running()) {
         return;
     }
-    m_busy.reset();
-    apply();
+    set_running(false);
+    if (apply) {
+        apply();
+    }
+}
+
+void ExchangeFlow::set_running(bool running) {
+    if (m_running == running) {
+        return;
+    }
+    m_running = running;
+    emit running_changed(running);
 }
 
 } // namespace velluno

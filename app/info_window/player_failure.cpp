@@ -82,7 +82,15 @@ QString reason(const PlayerFailure& failure) {
 
 } // namespace
 
+PlayerFailure player_failure_of(const FetchFailure& failure) {
+    return std::visit([](const auto& cause) { return PlayerFailure{cause}; }, failure);
+}
+
 QString player_failure_text(const PlayerFailure& failure) {
+    // An answer of no use is worded as for every other exchange.
+    if (const auto* answer = std::get_if<AnswerFailure>(&failure)) {
+        return failure_text(text(kPlayback), FetchFailure{*answer});
+    }
     return text(status_texts::kFailedBecause).arg(text(kPlayback), reason(failure));
 }
 

@@ -201,7 +201,7 @@ void RecordingPlayer::fetch_whole_recording() {
 
 void RecordingPlayer::play_from_memory(RecordingFetch fetched) {
     if (fetched.failure) {
-        fail(*fetched.failure);
+        fail(player_failure_of(*fetched.failure));
         return;
     }
     m_format = recording_format_of(fetched.recording);

@@ -32,12 +32,12 @@ void show_field(QLabel& label, const char* prefix, std::string_view song_json,
 
 } // namespace
 
-void show_song_details(InfoWindow& window, std::string_view song_json, const Bytes& cover) {
+void show_song_details(InfoWindow& window, std::string_view song_json, const QImage& cover) {
     show_song_details(window, song_json, read_comments(song_json), cover);
 }
 
 void show_song_details(InfoWindow& window, std::string_view song_json,
-                       const std::vector<CommentRow>& comments, const Bytes& cover) {
+                       const std::vector<CommentRow>& comments, const QImage& cover) {
     show_field(*window.name_label(), field_captions::kSongName, song_json, kSongNameStart);
     show_field(*window.introduction_label(), field_captions::kIntroduction, song_json,
                kIntroductionStart);

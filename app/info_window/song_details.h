@@ -3,6 +3,7 @@
 #include "app/reading/song_comments.h"
 #include "text/text_types.h"
 
+#include <QImage>
 #include <QString>
 
 #include <string_view>
@@ -14,13 +15,12 @@ class InfoWindow;
 
 // Name, introduction, cover and comments of the answer into the info window,
 // texts with their escapes resolved; whatever the answer lacks shows empty.
-// The cover comes as its picture's bytes, which may be empty (no picture)
-// until it is downloaded.
-void show_song_details(InfoWindow& window, std::string_view song_json, const Bytes& cover);
+// The cover comes decoded; a null picture (none yet) leaves the box empty.
+void show_song_details(InfoWindow& window, std::string_view song_json, const QImage& cover);
 
 // The same with the comments already read from the answer.
 void show_song_details(InfoWindow& window, std::string_view song_json,
-                       const std::vector<CommentRow>& comments, const Bytes& cover);
+                       const std::vector<CommentRow>& comments, const QImage& cover);
 
 // The song's name as the window shows it, without its caption.
 QString song_name_of(std::string_view song_json);

@@ -13,6 +13,7 @@
 #include "app/reading/song_loading.h"
 #include "app/texts/failure_text.h"
 #include "app/texts/status_texts.h"
+#include "app/widgets/busy_cursor.h"
 #include "app/widgets/picture_box.h"
 #include "app/widgets/window_controls.h"
 
@@ -73,13 +74,22 @@ SongFeatures::SongFeatures(const ServiceHosts& hosts, QWidget* main_window,
       m_status_line(status_line), m_poll(new PlayCountPoll(m_hosts, play_count, status_line, this)),
       m_song_flow(new ExchangeFlow(this)) {}
 
-// The info window has no parent, so it would outlive the main window.
+// The info window has no parent, so it would outlive the main window. Its
+// going tells this object nothing more: the status line may be gone already.
 SongFeatures::~SongFeatures() {
     abandon_exchanges();
-    delete m_info_window.data();
+    if (InfoWindow* window = m_info_window.data()) {
+        window->disconnect(this);
+        delete window;
+    }
+}
+
+void SongFeatures::show_busy_cursor_while_loading(BusyCursor& cursor) const {
+    cursor.follow(m_song_flow);
 }
 
 void SongFeatures::open_song() {
+    m_poll->song_changed();
     open_info_window();
     load_song();
     m_poll_button->setEnabled(true);
@@ -182,9 +192,8 @@ void SongFeatures::show_cover(const CoverFetch& fetched) {
         show_picture(window->cover_box(), fetched.cover);
     }
     if (fetched.failure) {
-        m_status_line->set_message(
-            StatusSource::song,
-            failure_text(text(status_texts::kCover), FetchFailure{*fetched.failure}));
+        m_status_line->set_message(StatusSource::song,
+                                   failure_text(text(status_texts::kCover), *fetched.failure));
     } else {
         m_status_line->clear_message(StatusSource::song);
     }

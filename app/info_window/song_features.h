@@ -13,6 +13,7 @@ class QWidget;
 
 namespace velluno {
 
+class BusyCursor;
 class ExchangeFlow;
 class InfoWindow;
 class StatusLine;
@@ -35,6 +36,9 @@ public:
 
     SongFeatures(const SongFeatures&) = delete;
     SongFeatures& operator=(const SongFeatures&) = delete;
+
+    // The busy cursor shows while a song loads.
+    void show_busy_cursor_while_loading(BusyCursor& cursor) const;
 
     // A left click in the song list, once the clicked row's link stands in 编辑框2.
     void open_song();

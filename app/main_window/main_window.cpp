@@ -11,6 +11,7 @@
 #include "app/texts/failure_text.h"
 #include "app/texts/label_text.h"
 #include "app/texts/status_texts.h"
+#include "app/widgets/busy_cursor.h"
 #include "app/widgets/picture_box.h"
 #include "app/widgets/window_controls.h"
 
@@ -42,7 +43,9 @@ MainWindow::MainWindow(const ServiceHosts& hosts, QWidget* parent)
     : QWidget(parent), m_hosts(hosts), m_controls(build_main_window_controls(this)),
       m_song_features(
           new SongFeatures(m_hosts, this, m_controls.play_count, m_controls.status_line)),
-      m_song_list_flow(new ExchangeFlow(this)) {
+      m_song_list_flow(new ExchangeFlow(this)), m_busy_cursor(new BusyCursor(this)) {
+    m_busy_cursor->follow(m_song_list_flow);
+    m_song_features->show_busy_cursor_while_loading(*m_busy_cursor);
     setWindowTitle(QString::fromUtf8(kCaption));
     connect(m_controls.query_button, &QPushButton::clicked, this, &MainWindow::run_homepage_query);
     connect(m_controls.address_box, &QLineEdit::returnPressed, this,
@@ -60,6 +63,11 @@ MainWindow::MainWindow(const ServiceHosts& hosts, QWidget* parent)
     connect(escape, &QShortcut::activated, this, &MainWindow::cancel_waiting);
 }
 
+MainWindow::~MainWindow() {
+    abandon_exchanges();
+    delete m_song_features;
+}
+
 bool MainWindow::is_waiting() const {
     return m_song_list_flow->running() || m_song_features->is_waiting();
 }
@@ -71,8 +79,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 // The program ends with this window, so whatever still runs is dropped.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    m_song_list_flow->cancel();
-    m_song_features->abandon_exchanges();
+    abandon_exchanges();
     event->accept();
     emit closed();
 }
@@ -190,6 +197,11 @@ void MainWindow::cancel_song_list_exchange() {
     } else {
         show_next_page(PageFetch{SongPage{}, cancelled()}, requested);
     }
+}
+
+void MainWindow::abandon_exchanges() {
+    m_song_list_flow->cancel();
+    m_song_features->abandon_exchanges();
 }
 
 Text MainWindow::typed_address() const {

@@ -8,6 +8,7 @@
 
 namespace velluno {
 
+class BusyCursor;
 class ExchangeFlow;
 class SongFeatures;
 struct HomepageFetch;
@@ -22,6 +23,12 @@ class MainWindow final : public QWidget {
 
 public:
     explicit MainWindow(const ServiceHosts& hosts, QWidget* parent = nullptr);
+    // Whatever still runs is abandoned before any control goes, so no result
+    // and no closing info window can reach a control that is gone.
+    ~MainWindow() override;
+
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
     // Whether an exchange of this window or of the song it opened still runs.
     bool is_waiting() const;
@@ -43,6 +50,7 @@ private:
     void show_next_page(const PageFetch& fetched, int page);
     void cancel_waiting();
     void cancel_song_list_exchange();
+    void abandon_exchanges();
     Text typed_address() const;
 
     ServiceHosts m_hosts;
@@ -50,6 +58,7 @@ private:
     SongFeatures* m_song_features;
     // The query and its pages: a new query cancels the running one or a page.
     ExchangeFlow* m_song_list_flow;
+    BusyCursor* m_busy_cursor;
     // Which exchange of the song list runs: 0 for none, 1 for the query, else
     // the page asked for.
     int m_requested_page = 0;

@@ -59,6 +59,10 @@ bool PlayCountPoll::is_waiting() const {
     return m_flow->running();
 }
 
+void PlayCountPoll::song_changed() {
+    m_flow->cancel();
+}
+
 void PlayCountPoll::cancel_waiting() {
     if (m_flow->cancel()) {
         m_status_line->set_message(

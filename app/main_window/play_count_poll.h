@@ -46,6 +46,9 @@ public:
     void set_period(std::chrono::milliseconds period);
 
     bool is_waiting() const;
+    // Another song was opened: a tick still waiting asked for the song before,
+    // so it is dropped, and the next tick asks for the new one.
+    void song_changed();
     // Esc: a running tick stops as a failed one.
     void cancel_waiting();
     // The program ends: a running tick is dropped.

@@ -14,6 +14,7 @@ enum class AnswerFailureKind {
     no_uid,       // the typed address names no singer, so the service was asked for none
     not_expected, // not the service's envelope, or no JSON inside it
     refused,      // the service answered with its own error code
+    unreadable,   // reading it failed on the program's side (memory ran out)
 };
 
 struct AnswerFailure {

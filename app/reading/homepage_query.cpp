@@ -1,6 +1,7 @@
 #include "app/reading/homepage_query.h"
 
 #include "app/reading/homepage_answer.h"
+#include "app/reading/picture_decoding.h"
 #include "net/fetch_url_bytes.h"
 #include "net/service_endpoints.h"
 #include "net/web_request.h"
@@ -64,7 +65,7 @@ HomepageFetch fetch_homepage(const ServiceHosts& hosts, std::string_view address
     const Text avatar = avatar_url(unwrapped.json);
     if (!avatar.empty()) {
         ExchangeOutcome<Bytes> picture = fetch_url_bytes_outcome(avatar, cancel);
-        fetched.avatar = std::move(picture.answer);
+        fetched.avatar = decode_picture(picture.answer);
         fetched.avatar_failure = std::move(picture.failure);
     }
     fetched.answer = std::move(unwrapped.json);

@@ -5,6 +5,8 @@
 #include "net/service_hosts.h"
 #include "text/text_types.h"
 
+#include <QImage>
+
 #include <optional>
 #include <stop_token>
 #include <string_view>
@@ -19,7 +21,8 @@ namespace velluno {
 struct HomepageFetch {
     Text answer;
     SongPage page;
-    Bytes avatar;
+    // Decoded here, so the window thread only shows it; null without one.
+    QImage avatar;
     // Why the answer is of no use; none when it is.
     std::optional<FetchFailure> failure;
     // Why the avatar could not be had, when the answer named one.

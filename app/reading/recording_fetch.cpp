@@ -57,7 +57,10 @@ RecordingFormat recording_format_of(const Bytes& recording) {
 
 RecordingFetch fetch_recording(std::string_view address, std::stop_token cancel) {
     ExchangeOutcome<Bytes> outcome = fetch_url_bytes_outcome(address, std::move(cancel));
-    return {.recording = std::move(outcome.answer), .failure = std::move(outcome.failure)};
+    if (outcome.failure) {
+        return {.recording = {}, .failure = FetchFailure{std::move(*outcome.failure)}};
+    }
+    return {.recording = std::move(outcome.answer), .failure = std::nullopt};
 }
 
 } // namespace velluno

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/exchange_failure.h"
+#include "app/reading/answer_checks.h"
 #include "text/text_types.h"
 
 #include <optional>
@@ -26,7 +26,7 @@ RecordingFormat recording_format_of(const Bytes& recording);
 // why the player could not reach it.
 struct RecordingFetch {
     Bytes recording;
-    std::optional<ExchangeFailure> failure;
+    std::optional<FetchFailure> failure;
 };
 
 // The recording at `address`, within the transfer bounds; runs on a worker.

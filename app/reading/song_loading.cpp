@@ -1,5 +1,6 @@
 #include "app/reading/song_loading.h"
 
+#include "app/reading/picture_decoding.h"
 #include "app/reading/song_comments.h"
 #include "net/fetch_url_bytes.h"
 #include "net/service_endpoints.h"
@@ -87,7 +88,11 @@ SongFetch fetch_song(const ServiceHosts& hosts, std::string_view shareid, std::s
 
 CoverFetch fetch_cover(std::string_view address, std::stop_token cancel) {
     ExchangeOutcome<Bytes> outcome = fetch_url_bytes_outcome(address, std::move(cancel));
-    return CoverFetch{std::move(outcome.answer), std::move(outcome.failure)};
+    CoverFetch fetched{decode_picture(outcome.answer), std::nullopt};
+    if (outcome.failure) {
+        fetched.failure = FetchFailure{*outcome.failure};
+    }
+    return fetched;
 }
 
 Text cover_url(std::string_view song_json) {

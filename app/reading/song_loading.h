@@ -5,6 +5,8 @@
 #include "net/service_hosts.h"
 #include "text/text_types.h"
 
+#include <QImage>
+
 #include <optional>
 #include <stop_token>
 #include <string_view>
@@ -35,8 +37,9 @@ SongFetch read_song_answer(Bytes answer);
 Text cover_url(std::string_view song_json);
 
 struct CoverFetch {
-    Bytes cover;
-    std::optional<ExchangeFailure> failure;
+    // Decoded here, so the window thread only shows it; null without one.
+    QImage cover;
+    std::optional<FetchFailure> failure;
 };
 
 CoverFetch fetch_cover(std::string_view address, std::stop_token cancel);

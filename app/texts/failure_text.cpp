@@ -31,6 +31,8 @@ QString answer_reason(const AnswerFailure& failure) {
         return text(kNoUid);
     case AnswerFailureKind::not_expected:
         return text(kNotExpected);
+    case AnswerFailureKind::unreadable:
+        return text(kUnreadable);
     case AnswerFailureKind::refused:
         break;
     }

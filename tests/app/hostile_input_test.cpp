@@ -3,6 +3,7 @@
 // address lengths, and the settings backend the player's libraries write with.
 
 #include "app/info_window/playback.h"
+#include "app/reading/picture_decoding.h"
 #include "app/texts/label_text.h"
 #include "app/widgets/picture_box.h"
 
@@ -151,10 +152,10 @@ void HostileInputTest::pictureBoxHoldsDecodedPicturesToTheBound() {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, shown);
     QLabel box;
-    show_picture(&box, bytes_of(encoded_picture("png", {16, 16})));
+    show_picture(&box, decode_picture(bytes_of(encoded_picture("png", {16, 16}))));
     QVERIFY(!box.pixmap().isNull());
 
-    show_picture(&box, bytes_of(bytes));
+    show_picture(&box, decode_picture(bytes_of(bytes)));
 
     QCOMPARE(box.pixmap().size(), shown.isValid() ? shown : QSize(0, 0));
 }

@@ -74,11 +74,16 @@ std::string read_until_closed(int fd) {
     }
 }
 
-// The program's requests are GETs: the head is all there is.
-std::string read_request_head(int fd, const std::atomic<bool>& stopping) {
+bool has_complete_head(const std::string& message) {
+    return message.find(kHeaderEnd) != std::string::npos;
+}
+
+// The program's requests are GETs: the head is all there is. Nothing when the
+// client closes the connection, or the proxy stops, before the head is complete.
+std::optional<std::string> read_request_head(int fd, const std::atomic<bool>& stopping) {
     std::string request;
     char buffer[4096];
-    while (!stopping && request.find(kHeaderEnd) == std::string::npos) {
+    while (!stopping && !has_complete_head(request)) {
         if (!readable(fd, kPollMillis)) {
             continue;
         }
@@ -88,7 +93,7 @@ std::string read_request_head(int fd, const std::atomic<bool>& stopping) {
         }
         request.append(buffer, static_cast<std::size_t>(count));
     }
-    return request;
+    return has_complete_head(request) ? std::optional(request) : std::nullopt;
 }
 
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
@@ -107,9 +112,6 @@ std::string lower(std::string text) {
 // The answer with `from` turned into `to` in its body, and its length told anew.
 std::string with_host_replaced(const std::string& answer, const std::string& from,
                                const std::string& to) {
-    if (answer.find(kHeaderEnd) == std::string::npos) {
-        return answer;
-    }
     std::string body = body_of(answer);
     replace_all(body, from, to);
     return with_body(answer, body);
@@ -124,10 +126,16 @@ bool any_piece_in(const std::vector<std::string>& pieces, const std::string& lin
 } // namespace
 
 std::string body_of(const std::string& answer) {
+    if (!has_complete_head(answer)) {
+        return {};
+    }
     return answer.substr(answer.find(kHeaderEnd) + kHeaderEnd.size());
 }
 
 std::string with_body(const std::string& answer, const std::string& body) {
+    if (!has_complete_head(answer)) {
+        return answer;
+    }
     const std::string old_head = answer.substr(0, answer.find(kHeaderEnd) + kLineEnd.size());
     std::string head;
     for (std::size_t start = 0; start < old_head.size();) {
@@ -248,7 +256,12 @@ void LatchedProxy::accept_connections() {
 }
 
 void LatchedProxy::serve(int connection) {
-    const std::string request = read_request_head(connection, m_stopping);
+    const std::optional<std::string> head = read_request_head(connection, m_stopping);
+    if (!head) {
+        ::close(connection);
+        return;
+    }
+    const std::string& request = *head;
     const std::string line = request.substr(0, request.find(kLineEnd));
     {
         const std::lock_guard lock(m_mutex);

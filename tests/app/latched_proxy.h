@@ -17,7 +17,8 @@
 namespace velluno::test {
 
 // The body of an HTTP answer (after its empty line), and the answer with
-// another body under the same head, its Content-Length told anew.
+// another body under the same head, its Content-Length told anew. An answer
+// without its empty line, such as none at all, has no body and takes none.
 std::string body_of(const std::string& answer);
 std::string with_body(const std::string& answer, const std::string& body);
 
@@ -28,7 +29,9 @@ std::string with_body(const std::string& answer, const std::string& body);
 // until the test releases it, and the server notes when the program gives up
 // on a held request by closing its connection. A request may also get scripted
 // bytes in place of the service's answer. Requests are told apart by a piece
-// of their request line, such as "kg_ugc_getdetail" or "start=2".
+// of their request line, such as "kg_ugc_getdetail" or "start=2". A client
+// that closes its connection before its request head is complete made no
+// request: the server closes the connection and counts nothing.
 class LatchedProxy final {
 public:
     // `upstream` is the stand-in service's "127.0.0.1:<port>".

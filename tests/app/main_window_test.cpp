@@ -1,5 +1,6 @@
 #include "app/main_window/main_window.h"
 #include "app/reading/homepage_answer.h"
+#include "app/reading/picture_decoding.h"
 #include "app/widgets/picture_box.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/shown_texts.h"
@@ -646,10 +647,10 @@ void MainWindowTest::pictureBoxShowsOnlyWebPicturesOfSaneSize() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, shown);
     QLabel box;
-    show_picture(&box, bytes_of(sample_picture("png")));
+    show_picture(&box, decode_picture(bytes_of(sample_picture("png"))));
     QVERIFY(!box.pixmap().isNull());
 
-    show_picture(&box, bytes_of(bytes));
+    show_picture(&box, decode_picture(bytes_of(bytes)));
 
     QCOMPARE(!box.pixmap().isNull(), shown);
 }

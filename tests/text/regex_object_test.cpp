@@ -164,6 +164,54 @@ TEST(RegexObject, RejectsPatternsThatDoNotCompile) {
     }
 }
 
+// `piece` written `times` times over.
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+// Capture groups count as PCRE2 numbers them: groups that do not capture do
+// not count, and the branches of a branch-reset group share their numbers.
+TEST(RegexObject, RefusesPatternsWithMoreGroupsThanTheBound) {
+    struct Case {
+        std::string name;
+        Text pattern;
+        bool runs;
+        std::size_t groups;
+    };
+    const std::vector<Case> cases = {
+        {"groups up to the bound", repeated("()", kRegexMostGroups), true, kRegexMostGroups},
+        {"one group past the bound", repeated("()", kRegexMostGroups + 1), false, 0},
+        {"named groups up to the bound", "(?J)" + repeated("(?<g>)", kRegexMostGroups), true,
+         kRegexMostGroups},
+        {"named groups past the bound", "(?J)" + repeated("(?<g>)", kRegexMostGroups + 1), false,
+         0},
+        {"nested groups past the bound",
+         repeated("(", kRegexMostGroups + 1) + repeated(")", kRegexMostGroups + 1), false, 0},
+        {"thousands of empty groups", repeated("()", 6000), false, 0},
+        {"groups that do not capture", repeated("(?:)", 1000) + "()", true, 1},
+        {"a branch-reset group", "(?|" + repeated("()|", 1000) + "())", true, 1},
+    };
+    const Text subject = "ab";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegexObject regex;
+        ASSERT_TRUE(regex.run("(a)", subject));
+        EXPECT_EQ(regex.run(c.pattern, subject), c.runs);
+        EXPECT_EQ(regex.pattern_text(), c.pattern);
+        EXPECT_EQ(regex.match_count(), c.runs ? 3 : 0);
+        EXPECT_EQ(regex.submatch_count(), static_cast<int>(c.groups));
+        EXPECT_EQ(regex.replace("x"), c.runs ? "xaxbx" : "");
+
+        Utf8Matches utf8;
+        EXPECT_EQ(utf8.run(c.pattern, subject), c.runs);
+        EXPECT_EQ(utf8.match_count(), c.runs ? 3 : 0);
+    }
+}
+
 TEST(RegexObject, ReadsNothingBeforeTheFirstRun) {
     const RegexObject regex;
     int position = 0;
@@ -402,11 +450,8 @@ TEST(RegexObject, CollectsEveryMatchOfALongSubject) {
 // A match and its groups are spans; a run keeps at most kRegexMostSpans of
 // them and the matches before the one that would pass the bound.
 TEST(RegexObject, StopsAtTheBoundOnStoredSpans) {
-    constexpr std::size_t kSpansPerMatch = 1000;
-    std::string pattern = "(a)";
-    for (std::size_t group = 2; group < kSpansPerMatch; ++group) {
-        pattern += "()";
-    }
+    constexpr std::size_t kSpansPerMatch = kRegexMostGroups + 1;
+    const std::string pattern = "(a)" + repeated("()", kRegexMostGroups - 1);
     const int kept = static_cast<int>(kRegexMostSpans / kSpansPerMatch);
     const Text subject(static_cast<std::size_t>(kept) + 500, 'a');
     RegexObject regex;
@@ -469,10 +514,8 @@ TEST(Utf8Matches, FindWhatARunFindsInTheLocalForm) {
         Text subject;
         RegexOptions options;
     };
-    std::string many_groups = "(a)";
-    for (int group = 2; group < 1000; ++group) {
-        many_groups += "()";
-    }
+    const std::string many_groups = "(a)" + repeated("()", kRegexMostGroups - 1);
+    const std::size_t past_span_bound = kRegexMostSpans / (kRegexMostGroups + 1) + 500;
     const std::vector<Case> cases = {
         {"emoticons", "em(.*?)/em", gbk("好[em]e100[/em]听[EM]E1[/EM]them /em"), kCommentOptions},
         {"comments",
@@ -489,7 +532,7 @@ TEST(Utf8Matches, FindWhatARunFindsInTheLocalForm) {
          "a",
          {}},
         {"quote marker", "#\xD2\xFD(.)", "\"x", {.expand_quote_marker = true}},
-        {"the bound on stored spans", many_groups, Text(1500, 'a'), {}},
+        {"the bound on stored spans", many_groups, Text(past_span_bound, 'a'), {}},
         {"a pattern that does not compile", "(", "(", {}},
     };
     for (const Case& test : cases) {
