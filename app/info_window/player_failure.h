@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/reading/answer_checks.h"
 #include "app/reading/recording_fetch.h"
 #include "net/exchange_failure.h"
 
@@ -21,9 +22,13 @@ struct NoRecording {};
 struct NotWebAddress {};
 
 // Why a recording does not play: its exchange failed (not found, host
-// unreachable, no secure connection, cut off mid-way, ...), or one of the above.
-using PlayerFailure =
-    std::variant<ExchangeFailure, NoDecoder, NoSoundDevice, NoRecording, NotWebAddress>;
+// unreachable, no secure connection, cut off mid-way, ...), what came could
+// not be read, or one of the above.
+using PlayerFailure = std::variant<ExchangeFailure, AnswerFailure, NoDecoder, NoSoundDevice,
+                                   NoRecording, NotWebAddress>;
+
+// The failure of the recording's fetch, as a PlayerFailure.
+PlayerFailure player_failure_of(const FetchFailure& failure);
 
 // 播放状态's sentence for the failure: "播放失败：…".
 QString player_failure_text(const PlayerFailure& failure);
