@@ -36,7 +36,7 @@ std::optional<FetchFailure> told_failure(std::optional<FetchFailure> failure,
 // way its reader needs. The homepage answer is read as JSON (the song list),
 // so the whole body is recoded and cut out of its callback_0(...) envelope,
 // and a body that is not UTF-8 counts as no answer. The song-detail answer
-// (song_loading.cpp) and the poll's (play_count_poll.cpp) are read by markers
+// (song_loading.cpp) and the poll's (play_count_fetch.cpp) are read by markers
 // and patterns, which need no JSON: they keep their envelope.
 UnwrappedAnswer request_page(const ServiceHosts& hosts, int page, std::string_view address,
                              const std::stop_token& cancel) {
