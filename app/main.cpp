@@ -1,8 +1,11 @@
 #include "app/command_line.h"
+#include "app/display_opening.h"
 #include "app/main_window/main_window.h"
 
 #include <QApplication>
 #include <QIcon>
+
+#include <optional>
 
 int main(int argc, char* argv[]) {
     // Read before the application opens a display, so that --help, --version
@@ -12,7 +15,9 @@ int main(int argc, char* argv[]) {
     if (!command_line.hosts) {
         return velluno::answer_on_terminal(command_line);
     }
+    std::optional<velluno::DisplayOpeningWatch> opening_display(std::in_place);
     QApplication application(argc, argv);
+    opening_display.reset();
     // Lets the desktop match the windows to the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velluno.Velluno"));
     application.setWindowIcon(QIcon(QStringLiteral(":/velluno/velluno.svg")));

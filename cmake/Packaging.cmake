@@ -49,9 +49,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # - gstreamer1.0-libav: the AAC decoder for .m4a recordings and the sound of
 #   MP4 videos (and their H.264 pictures), which no other Debian package has;
 # - glib-networking: TLS for the http source, so https recordings play, with
-#   the certificates the system trusts.
+#   the certificates the system trusts;
+# - qt6-translations-l10n: Qt's Chinese translations, so that Qt's own buttons
+#   and menus (the notice's OK, the text boxes' right-click menu) speak as the
+#   windows do.
+# Named as well though dpkg-shlibdeps finds it: Qt Charts, which draws the
+# play count's chart while polling.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, glib-networking")
+    "libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, glib-networking, qt6-translations-l10n, libqt6charts6")
 # Chinese captions need a font that has them; the browser button needs xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, xdg-utils, qt6-qpa-plugins")
 

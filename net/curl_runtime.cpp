@@ -58,13 +58,13 @@ private:
     CURLSH* m_share = nullptr;
 };
 
-// libcurl's process-wide setup and its two shares. Both keep the connections
-// that requests leave open, so that the next request to the same host skips
-// the connect (and on https the handshake); one also holds the process's
-// cookie store, for the requests that let libcurl keep their cookies. A
-// request that brings its own cookies must not see that store, so it takes
-// the share of connections alone. Created on first use (thread-safe as a
-// function-local static) and released when the process ends.
+// libcurl's process-wide setup, the share that holds the process's cookie
+// store, for the requests that let libcurl keep their cookies, and the pool of
+// multi handles that keep the connections requests leave open, so that the
+// next request to the same host skips the connect (and on https the
+// handshake). Connections are never shared between threads that run at once:
+// libcurl does not support sharing them so. Created on first use (thread-safe
+// as a function-local static) and released when the process ends.
 class CurlRuntime final {
 public:
     static CurlRuntime& instance() {
@@ -72,11 +72,9 @@ public:
         return runtime;
     }
 
-    bool ready() const {
-        return m_initialised && m_store->get() != nullptr && m_connections->get() != nullptr;
-    }
+    bool ready() const { return m_initialised && m_store->get() != nullptr; }
     CURLSH* store_share() const { return m_store->get(); }
-    CURLSH* connection_share() const { return m_connections->get(); }
+    ConnectionPool& connections() const { return *m_connections; }
 
     CurlRuntime(const CurlRuntime&) = delete;
     CurlRuntime& operator=(const CurlRuntime&) = delete;
@@ -84,17 +82,17 @@ public:
 private:
     CurlRuntime() : m_initialised(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {
         if (m_initialised) {
-            m_store = std::make_unique<CurlShare>(std::initializer_list<curl_lock_data>{
-                CURL_LOCK_DATA_COOKIE, CURL_LOCK_DATA_CONNECT});
-            m_connections = std::make_unique<CurlShare>(
-                std::initializer_list<curl_lock_data>{CURL_LOCK_DATA_CONNECT});
+            m_store = std::make_unique<CurlShare>(
+                std::initializer_list<curl_lock_data>{CURL_LOCK_DATA_COOKIE});
+            m_connections = std::make_unique<ConnectionPool>();
         }
     }
 
     ~CurlRuntime() {
-        // The shares close their connections before libcurl is torn down.
-        m_store.reset();
+        // The multi handles close their connections, and the share lets go
+        // of the cookies, while libcurl is still set up.
         m_connections.reset();
+        m_store.reset();
         if (m_initialised) {
             curl_global_cleanup();
         }
@@ -102,21 +100,18 @@ private:
 
     bool m_initialised = false;
     std::unique_ptr<CurlShare> m_store;
-    std::unique_ptr<CurlShare> m_connections;
+    std::unique_ptr<ConnectionPool> m_connections;
 };
 
 } // namespace
 
 EasyHandle make_easy_handle() {
+    return CurlRuntime::instance().ready() ? EasyHandle(curl_easy_init()) : nullptr;
+}
+
+MultiLease borrow_multi_handle() {
     CurlRuntime& runtime = CurlRuntime::instance();
-    if (!runtime.ready()) {
-        return nullptr;
-    }
-    EasyHandle handle(curl_easy_init());
-    if (handle && !set_option(handle.get(), CURLOPT_SHARE, runtime.connection_share())) {
-        return nullptr;
-    }
-    return handle;
+    return runtime.ready() ? runtime.connections().borrow() : MultiLease();
 }
 
 bool use_shared_cookie_store(CURL* handle) {

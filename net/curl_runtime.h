@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/connection_pool.h"
+
 #include <curl/curl.h>
 #include <memory>
 #include <string>
@@ -21,14 +23,25 @@ struct UrlHandleDeleter {
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlHandleDeleter>;
 
-// A fresh easy handle, libcurl being set up for the process on first use;
-// null when libcurl cannot be set up. The handle reuses the connections that
-// earlier requests left open to the same host, from any thread.
+// libcurl is set up for the process on first use, and torn down when the
+// process's static objects go: first the multi handles kept for exchanges,
+// with their connections, then the cookie store, then libcurl itself, in that
+// order and on the thread that ends the process. Every exchange must have
+// given back its multi handle by then: the program's flows wait for their
+// workers when their windows go, before main() returns.
+
+// A fresh easy handle; null when libcurl cannot be set up. It reuses the
+// connections that earlier exchanges left open once run_transfer lends it a
+// multi handle.
 EasyHandle make_easy_handle();
+
+// A multi handle of the process's pool, with the connections kept in it, for
+// one exchange at a time (see ConnectionPool); empty when libcurl cannot be
+// set up or no handle can be made.
+MultiLease borrow_multi_handle();
 
 // Makes the exchange on `handle` keep its cookies in the process's one cookie
 // store, which lives in memory until the process ends and is never written out.
-// Such exchanges share their open connections among themselves.
 bool use_shared_cookie_store(CURL* handle);
 
 // Forgets every cookie in the process's cookie store, for tests and a fresh

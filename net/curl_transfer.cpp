@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <string_view>
 
 namespace velluno {
@@ -16,19 +15,15 @@ constexpr long kMaxRedirects = 10;
 constexpr char kNoProxy[] = "";
 constexpr std::string_view kStatusLineStart = "HTTP/";
 constexpr std::string_view kLineEnd = "\r\n";
-// How long one wait for network activity may last; a cancellation wakes the
-// wait at once, so this only bounds how rarely libcurl looks at its timers.
-constexpr int kLongestWaitMillis = 1000;
+// A backstop far beyond the bounds the program sets. libcurl shortens each wait
+// for network activity to its next timer, the exchange's bounds among them,
+// and a stop wakes the wait at once; nothing else ends it early.
+constexpr int kLongestWaitMillis = 10 * 60 * 1000;
 
 // libcurl takes its timeouts as a long count of milliseconds.
 long curl_millis(std::chrono::milliseconds duration) {
     return std::chrono::duration_cast<std::chrono::duration<long, std::milli>>(duration).count();
 }
-
-struct MultiHandleDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
-using MultiHandle = std::unique_ptr<CURLM, MultiHandleDeleter>;
 
 std::string_view without_line_end(std::string_view line) {
     if (line.ends_with('\n')) {
@@ -145,15 +140,6 @@ CURLcode perform_until_done(CURLM* multi, const std::stop_token& cancel) {
     return CURLE_ABORTED_BY_CALLBACK;
 }
 
-// Each thread keeps one multi handle for its exchanges, which it runs one
-// after another: making one opens a pair of sockets for its wake-up, and
-// letting it go closes them. Connections are kept by the shared cache, not
-// here. A thread's handle goes before the program's libcurl set-up does.
-CURLM* thread_multi_handle() {
-    thread_local const MultiHandle multi(curl_multi_init());
-    return multi.get();
-}
-
 } // namespace
 
 bool set_common_options(CURL* handle) {
@@ -173,13 +159,16 @@ TransferOutcome run_transfer(CURL* handle, std::stop_token cancel) {
     if (!collect_into(handle, sink, bounds)) {
         return sink.finish(handle, CURLE_FAILED_INIT, false);
     }
-    CURLM* multi = thread_multi_handle();
-    if (multi == nullptr || curl_multi_add_handle(multi, handle) != CURLM_OK) {
+    // The exchange has the multi handle, and the connections kept in it, to
+    // itself until it returns.
+    const MultiLease multi = borrow_multi_handle();
+    if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
         return sink.finish(handle, CURLE_FAILED_INIT, false);
     }
-    const CURLcode code = perform_until_done(multi, cancel);
-    // Taking the handle out mid-exchange closes its connection.
-    curl_multi_remove_handle(multi, handle);
+    const CURLcode code = perform_until_done(multi.get(), cancel);
+    // Taking the handle out mid-exchange closes its connection; otherwise the
+    // connection stays in the multi handle for the next exchange.
+    curl_multi_remove_handle(multi.get(), handle);
     return sink.finish(handle, code, cancel.stop_requested());
 }
 

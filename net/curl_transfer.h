@@ -25,10 +25,11 @@ struct TransferOutcome {
 // from the environment, and no signals.
 bool set_common_options(CURL* handle);
 
-// Performs the exchange set up on `handle` within the bounds in force. A
-// followed redirect or an interim answer starts the collected answer afresh.
-// A stop requested on `cancel` abandons the exchange at once and closes its
-// connection.
+// Performs the exchange set up on `handle` within the bounds in force, on a
+// multi handle borrowed for its duration, so that it reuses a connection that
+// an exchange before it left open. A followed redirect or an interim answer
+// starts the collected answer afresh. A stop requested on `cancel` abandons
+// the exchange at once and closes its connection.
 TransferOutcome run_transfer(CURL* handle, std::stop_token cancel = {});
 
 } // namespace velluno

@@ -5,10 +5,15 @@
 #include "app/info_window/recording_player.h"
 #include "app/texts/control_names.h"
 #include "app/texts/field_captions.h"
+#include "app/texts/menu_texts.h"
+#include "app/widgets/row_context_menu.h"
 #include "app/widgets/window_controls.h"
 #include "app/widgets/wrapped_label.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
@@ -37,6 +42,7 @@ constexpr auto kBrowserName = "浏览器播放";
 constexpr auto kBrowserDescription = "在默认浏览器中打开这首歌的录音";
 
 constexpr std::array kCommentColumns{ListColumn{"评论人", 100}, ListColumn{"内容", 220}};
+constexpr int kCommentColumn = 1;
 constexpr ReportListLook kCommentListLook{
     .columns = kCommentColumns, .selection = QAbstractItemView::SelectItems, .grid = false};
 
@@ -75,6 +81,8 @@ InfoWindow::InfoWindow() {
                                              {3, 53, 120, 152}, field_captions::kIntroduction);
     m_cover_box = add_cover_box(this);
     m_comment_list = add_comment_list(this);
+    on_row_context_menu(*m_comment_list,
+                        [this](int row, QPoint at) { offer_comment_menu(row, at); });
     m_play_button =
         add_button(this, info_window_controls::kPlayButton, {26, 364, 136, 48}, kPlayCaption);
     m_browser_button = add_button(this, info_window_controls::kBrowserButton, {186, 364, 136, 48},
@@ -83,6 +91,9 @@ InfoWindow::InfoWindow() {
     m_recording_player = new RecordingPlayer(this, strip);
     new DesktopMediaControls(m_recording_player, this);
     name_controls_for_assistive_technology();
+    // The window has no control outside it; marked as the main window is, it
+    // is read as a window, where a plain widget would read as a filler.
+    hide_outside_controls_from_assistive_technology(this);
     // Tab runs down the window: the comments, the two buttons, then the strip.
     setTabOrder(m_comment_list, m_play_button);
     setTabOrder(m_play_button, m_browser_button);
@@ -102,6 +113,44 @@ void InfoWindow::name_controls_for_assistive_technology() {
     name_for_assistive_technology(m_play_button, kPlayCaption, kPlayDescription);
     // The caption's second line names the engine, and its line break would be read out.
     name_for_assistive_technology(m_browser_button, kBrowserName, kBrowserDescription);
+}
+
+void InfoWindow::show_loading() {
+    m_name_label->setText(QString::fromUtf8(field_captions::kSongName));
+    m_introduction_label->setText(QString::fromUtf8(field_captions::kIntroduction));
+    m_cover_box->clear();
+    m_comment_list->setRowCount(0);
+    set_loading(true);
+}
+
+// Disabled, the focused button gave the focus away; it takes it back.
+void InfoWindow::show_loaded() {
+    set_loading(false);
+    if (focusWidget() == nullptr || !focusWidget()->isEnabled()) {
+        m_play_button->setFocus();
+    }
+}
+
+void InfoWindow::set_loading(bool loading) {
+    const std::array<QWidget*, 6> song_controls{m_name_label,  m_introduction_label,
+                                                m_cover_box,   m_comment_list,
+                                                m_play_button, m_browser_button};
+    for (QWidget* control : song_controls) {
+        control->setEnabled(!loading);
+    }
+}
+
+// 复制评论 puts the row's comment, its 内容, on the clipboard.
+void InfoWindow::offer_comment_menu(int row, QPoint at) {
+    const QTableWidgetItem* cell = m_comment_list->item(row, kCommentColumn);
+    if (cell == nullptr || cell->text().isEmpty()) {
+        return;
+    }
+    auto* menu = new QMenu(m_comment_list);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QString::fromUtf8(menu_texts::kCopyComment), menu,
+                    [comment = cell->text()] { QGuiApplication::clipboard()->setText(comment); });
+    menu->popup(at);
 }
 
 } // namespace velluno

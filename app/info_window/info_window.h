@@ -29,8 +29,16 @@ public:
     // The player and its strip; playing stops when the window goes.
     RecordingPlayer* recording_player() const { return m_recording_player; }
 
+    // While a song loads: the fields show empty and dimmed, and the play
+    // buttons are off, so that nothing of the song before can be taken for it.
+    void show_loading();
+    // The song's answer has come: fields and buttons take input again.
+    void show_loaded();
+
 private:
     void name_controls_for_assistive_technology();
+    void set_loading(bool loading);
+    void offer_comment_menu(int row, QPoint at);
 
     QLabel* m_name_label = nullptr;
     QLabel* m_introduction_label = nullptr;

@@ -85,10 +85,12 @@ void play_in_window(InfoWindow& window, std::string_view song_json) {
 }
 
 void play_in_browser(std::string_view song_json) {
-    const std::optional<QUrl> address = song_web_address(song_json);
-    if (!address) {
-        return;
+    if (const std::optional<QUrl> address = song_web_address(song_json)) {
+        open_in_browser(*address);
     }
+}
+
+void open_in_browser(const QUrl& address) {
     // The browser inherits the environment: the in-memory settings are this
     // program's choice, and the browser keeps its settings where the user does.
     // GIO reads the variable only when it first needs settings, which a
@@ -97,7 +99,7 @@ void play_in_browser(std::string_view song_json) {
     if (hide_backend_choice) {
         qunsetenv(kSettingsBackendVariable);
     }
-    QDesktopServices::openUrl(*address);
+    QDesktopServices::openUrl(address);
     if (hide_backend_choice) {
         qputenv(kSettingsBackendVariable, kMemorySettingsBackend);
     }

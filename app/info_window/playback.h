@@ -42,4 +42,8 @@ void play_in_window(InfoWindow& window, std::string_view song_json);
 // 按钮2: hands the song's recording to the user's default program for web addresses.
 void play_in_browser(std::string_view song_json);
 
+// Hands `address` to the user's default program for web addresses, which
+// keeps its desktop settings where the user does.
+void open_in_browser(const QUrl& address);
+
 } // namespace velluno

@@ -31,10 +31,11 @@ constexpr auto kNoticeCaption = "信息：";
 constexpr auto kNoticeText = "信息窗口停靠在主窗口右侧，随主窗口一起移动。";
 
 // Waits until the user closes it; the program's windows take no input
-// meanwhile, but timers (the play-count poll) go on.
-void show_notice() {
+// meanwhile, but timers (the play-count poll) go on. It opens centred on
+// `main_window`.
+void show_notice(QWidget* main_window) {
     QMessageBox notice(QMessageBox::NoIcon, QString::fromUtf8(kNoticeCaption),
-                       QString::fromUtf8(kNoticeText), QMessageBox::Ok);
+                       QString::fromUtf8(kNoticeText), QMessageBox::Ok, main_window);
     notice.setWindowModality(Qt::ApplicationModal);
     notice.exec();
 }
@@ -47,13 +48,17 @@ QSize outer_size(const QWidget& window, const QWidget& framed) {
     return window.size() + framed.frameGeometry().size() - framed.size();
 }
 
-void bring_forward(QWidget& window) {
+void show_in_front(QWidget& window) {
     if (window.isMinimized()) {
         window.showNormal();
     } else {
         window.show();
     }
     window.raise();
+}
+
+void bring_forward(QWidget& window) {
+    show_in_front(window);
     window.activateWindow();
 }
 
@@ -115,11 +120,13 @@ void SongFeatures::abandon_exchanges() {
     m_poll->abandon_exchange();
 }
 
+// The window takes the focus when it first opens; later songs leave it where
+// the user is, in the song list, for the next key.
 void SongFeatures::open_info_window() {
     if (m_info_window.isNull()) {
         create_info_window();
     } else {
-        bring_forward(*m_info_window);
+        show_in_front(*m_info_window);
     }
 }
 
@@ -138,9 +145,10 @@ void SongFeatures::create_info_window() {
     close_on_key(window, QKeySequence(Qt::Key_Escape));
     close_on_key(window, kCloseWindowKey);
     connect(window, &QObject::destroyed, this, [this] { cancel_loading(true); });
-    show_notice();
+    show_notice(m_main_window);
     place_info_window(*window);
     bring_forward(*window);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 void SongFeatures::place_info_window(InfoWindow& window) const {
@@ -153,6 +161,9 @@ void SongFeatures::place_info_window(InfoWindow& window) const {
 void SongFeatures::load_song() {
     const Text shareid = shareid_of_link(m_hosts, text_from_display(m_song_link->text()));
     m_loading_cover = false;
+    if (InfoWindow* window = m_info_window.data()) {
+        window->show_loading();
+    }
     m_status_line->set_message(StatusSource::song, text(status_texts::kOpeningSong));
     m_song_flow->start(
         [hosts = m_hosts, shareid](std::stop_token cancel) {
@@ -163,8 +174,9 @@ void SongFeatures::load_song() {
 
 void SongFeatures::show_details(SongFetch fetched) {
     m_song_json = std::move(fetched.song_json);
-    if (!m_info_window.isNull()) {
-        show_song_details(*m_info_window, m_song_json, fetched.comments, {});
+    if (InfoWindow* window = m_info_window.data()) {
+        show_song_details(*window, m_song_json, fetched.comments, {});
+        window->show_loaded();
     }
     if (fetched.failure) {
         m_status_line->set_message(StatusSource::song,
@@ -215,6 +227,7 @@ void SongFeatures::cancel_loading(bool window_gone) {
     m_song_json.clear();
     if (!window_gone && !m_info_window.isNull()) {
         show_song_details(*m_info_window, m_song_json, {});
+        m_info_window->show_loaded();
     }
     m_status_line->set_message(StatusSource::song,
                                failure_text(text(status_texts::kSong), cancelled()));

@@ -2,17 +2,21 @@
 
 #include "app/flow/exchange_flow.h"
 #include "app/info_window/song_features.h"
+#include "app/main_window/qt_translations.h"
 #include "app/main_window/song_list_view.h"
 #include "app/main_window/song_pages.h"
+#include "app/main_window/song_row_menu.h"
 #include "app/main_window/status_line.h"
 #include "app/reading/display_text.h"
 #include "app/reading/homepage_answer.h"
 #include "app/reading/homepage_query.h"
 #include "app/texts/failure_text.h"
 #include "app/texts/label_text.h"
+#include "app/texts/play_count_texts.h"
 #include "app/texts/status_texts.h"
 #include "app/widgets/busy_cursor.h"
 #include "app/widgets/picture_box.h"
+#include "app/widgets/row_context_menu.h"
 #include "app/widgets/window_controls.h"
 
 #include <QCloseEvent>
@@ -37,6 +41,13 @@ FetchFailure cancelled() {
 QString page_subject(int page) {
     return QString::fromUtf8(status_texts::kPage).arg(page);
 }
+
+// The play count tells which song it counts: the one opened last.
+void name_counted_song(QLabel& count_label, const QString& title) {
+    const QString counted = QString::fromUtf8(play_count_texts::kCountedSong).arg(title);
+    count_label.setToolTip(counted);
+    count_label.setAccessibleDescription(counted);
+}
 } // namespace
 
 MainWindow::MainWindow(const ServiceHosts& hosts, QWidget* parent)
@@ -44,6 +55,7 @@ MainWindow::MainWindow(const ServiceHosts& hosts, QWidget* parent)
       m_song_features(
           new SongFeatures(m_hosts, this, m_controls.play_count, m_controls.status_line)),
       m_song_list_flow(new ExchangeFlow(this)), m_busy_cursor(new BusyCursor(this)) {
+    install_qt_translations();
     m_busy_cursor->follow(m_song_list_flow);
     m_song_features->show_busy_cursor_while_loading(*m_busy_cursor);
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -56,6 +68,8 @@ MainWindow::MainWindow(const ServiceHosts& hosts, QWidget* parent)
             &MainWindow::load_next_page);
     connect(m_controls.song_list, &SongListView::key_activated, this,
             &MainWindow::act_on_current_row);
+    on_row_context_menu(*m_controls.song_list,
+                        [this](int row, QPoint at) { offer_song_row_menu(row, at); });
     close_on_key(this, kCloseWindowKey);
     // Closing the main window ends the program, from whichever window the key comes.
     new QShortcut(kQuitKey, this, this, &QWidget::close, Qt::ApplicationShortcut);
@@ -84,27 +98,37 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-// The old rows go before the request is sent, so a failed query leaves none.
-// A query cancels a query or page still running: the newest wins.
+// The old rows go before the request is sent, so a failed query leaves none;
+// a cancelled one brings them back. A query cancels a query or page still
+// running: the newest wins.
 void MainWindow::run_homepage_query() {
-    m_controls.song_list->delete_all_rows();
-    m_page_counter = 0;
+    if (m_requested_page != kFirstPage) {
+        // A page still loading gives its "加载更多" back before the rows are kept.
+        cancel_song_list_exchange();
+        m_rows_before_query = m_controls.song_list->take_all_rows();
+    }
     m_requested_page = kFirstPage;
     m_controls.status_line->set_message(StatusSource::song_list,
                                         QString::fromUtf8(status_texts::kQuerying));
+    const Text address = typed_address();
     m_song_list_flow->start(
-        [hosts = m_hosts, address = typed_address()](std::stop_token cancel) {
+        [hosts = m_hosts, address](std::stop_token cancel) {
             return fetch_homepage(hosts, address, std::move(cancel));
         },
-        [this](const HomepageFetch& fetched) { show_homepage(fetched); });
+        [this, address](const HomepageFetch& fetched) { show_homepage(fetched, address); });
 }
 
-void MainWindow::show_homepage(const HomepageFetch& fetched) {
+// The answer starts paging afresh, for the singer its query named.
+void MainWindow::show_homepage(const HomepageFetch& fetched, const Text& address) {
     m_requested_page = kNoPage;
+    m_rows_before_query.clear();
+    m_paged_address = address;
+    m_page_counter = 0;
     show_picture(m_controls.avatar, fetched.avatar);
     m_profile_json = fetched.answer;
     m_controls.profile_card->setText(label_text(display_text(profile_card_text(m_profile_json))));
     show_first_page(*m_controls.song_list, fetched.page);
+    select_open_song();
     StatusLine& status = *m_controls.status_line;
     if (fetched.failure) {
         status.set_message(StatusSource::song_list,
@@ -123,17 +147,36 @@ void MainWindow::show_homepage(const HomepageFetch& fetched) {
 // double-click on "加载更多" pages without a notice in its way.
 void MainWindow::open_clicked_song() {
     const SongListView& list = *m_controls.song_list;
-    const Text link = song_link(list, list.current_row());
+    open_listed_song(song_link(list, list.current_row()), song_title(list, list.current_row()));
+}
+
+void MainWindow::open_listed_song(const Text& link, const Text& title) {
     if (link.empty()) {
         return;
     }
     m_controls.song_link_box->setText(display_text(link));
+    name_counted_song(*m_controls.play_count.count_label, display_text(title));
     m_song_features->open_song();
 }
 
-// Paging asks for the page after the last one requested, for whichever singer
-// the address box names now. While a page loads its "加载更多" row is gone,
-// and while a query runs the list is empty, so nothing more can be asked for.
+// End rows have no menu. The menu keeps the song it was opened for, also
+// should a query's answer replace the rows meanwhile.
+void MainWindow::offer_song_row_menu(int row, QPoint at) {
+    SongListView& list = *m_controls.song_list;
+    const Text link = song_link(list, row);
+    if (link.empty()) {
+        return;
+    }
+    list.selectRow(row);
+    show_song_row_menu(&list, at, display_text(link), [this, link, title = song_title(list, row)] {
+        select_song_row(*m_controls.song_list, link);
+        open_listed_song(link, title);
+    });
+}
+
+// Paging asks for the page after the last one requested, for the singer of
+// the query whose songs are listed. While a page loads its "加载更多" row is
+// gone, and while a query runs the list is empty, so nothing more can be asked for.
 void MainWindow::load_next_page() {
     if (m_page_counter == 0) {
         m_page_counter = 1;
@@ -149,7 +192,7 @@ void MainWindow::load_next_page() {
     m_controls.status_line->set_message(StatusSource::song_list,
                                         QString::fromUtf8(status_texts::kLoadingPage).arg(page));
     m_song_list_flow->start(
-        [hosts = m_hosts, page, address = typed_address()](std::stop_token cancel) {
+        [hosts = m_hosts, page, address = m_paged_address](std::stop_token cancel) {
             return fetch_later_page(hosts, page, address, std::move(cancel));
         },
         [this, page](const PageFetch& fetched) { show_next_page(fetched, page); });
@@ -166,13 +209,16 @@ void MainWindow::act_on_current_row() {
     }
 }
 
+// A page that could not be had, cancelled included, is offered again.
 void MainWindow::show_next_page(const PageFetch& fetched, int page) {
     m_requested_page = kNoPage;
-    show_later_page(*m_controls.song_list, fetched.page);
     if (fetched.failure) {
+        show_failed_page(*m_controls.song_list);
+        m_page_counter = page - 1;
         m_controls.status_line->set_message(StatusSource::song_list,
                                             failure_text(page_subject(page), *fetched.failure));
     } else {
+        show_later_page(*m_controls.song_list, fetched.page);
         m_controls.status_line->clear_message(StatusSource::song_list);
     }
 }
@@ -191,12 +237,25 @@ void MainWindow::cancel_song_list_exchange() {
         return;
     }
     if (requested == kFirstPage) {
-        HomepageFetch nothing;
-        nothing.failure = cancelled();
-        show_homepage(nothing);
+        restore_rows_before_query();
+        m_controls.status_line->set_message(
+            StatusSource::song_list,
+            failure_text(QString::fromUtf8(status_texts::kQuery), cancelled()));
     } else {
         show_next_page(PageFetch{SongPage{}, cancelled()}, requested);
     }
+}
+
+// The card and the avatar stay as they were while a query runs; only the rows go.
+void MainWindow::restore_rows_before_query() {
+    m_requested_page = kNoPage;
+    m_controls.song_list->append_rows(m_rows_before_query);
+    m_rows_before_query.clear();
+    select_open_song();
+}
+
+void MainWindow::select_open_song() {
+    select_song_row(*m_controls.song_list, text_from_display(m_controls.song_link_box->text()));
 }
 
 void MainWindow::abandon_exchanges() {

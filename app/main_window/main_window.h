@@ -4,7 +4,11 @@
 #include "net/service_hosts.h"
 #include "text/text_types.h"
 
+#include <QPoint>
+#include <QStringList>
 #include <QWidget>
+
+#include <vector>
 
 namespace velluno {
 
@@ -43,13 +47,17 @@ protected:
 
 private:
     void run_homepage_query();
-    void show_homepage(const HomepageFetch& fetched);
+    void show_homepage(const HomepageFetch& fetched, const Text& address);
     void open_clicked_song();
+    void open_listed_song(const Text& link, const Text& title);
+    void offer_song_row_menu(int row, QPoint at);
     void load_next_page();
     void act_on_current_row();
     void show_next_page(const PageFetch& fetched, int page);
     void cancel_waiting();
     void cancel_song_list_exchange();
+    void restore_rows_before_query();
+    void select_open_song();
     void abandon_exchanges();
     Text typed_address() const;
 
@@ -64,8 +72,14 @@ private:
     int m_requested_page = 0;
     // The unwrapped answer of the last query.
     Text m_profile_json;
+    // The address of the query whose songs are listed, as it was sent: paging
+    // goes on for that singer, whatever the address box holds now.
+    Text m_paged_address;
     // The last page requested; the query's own page counts as 1 once paging starts.
     int m_page_counter = 0;
+    // The rows listed when the running query was sent; a cancelled query
+    // brings them back.
+    std::vector<QStringList> m_rows_before_query;
 };
 
 } // namespace velluno

@@ -1,5 +1,6 @@
 #include "app/main_window/main_window_layout.h"
 
+#include "app/main_window/play_count_chart.h"
 #include "app/main_window/profile_card_label.h"
 #include "app/main_window/song_list_view.h"
 #include "app/main_window/status_line.h"
@@ -24,6 +25,10 @@ namespace {
 // every other control where it was.
 constexpr QRect kStatusLinePlace{4, 418, 440, 22};
 constexpr QSize kOuterSize{449, 446 + kStatusLinePlace.height()};
+// The play count's chart comes below the status line once polling starts,
+// and the window grows by its height then; nothing above it moves.
+constexpr QRect kChartPanelPlace{4, 444, 440, 220};
+constexpr int kChartPanelGrowth = kChartPanelPlace.bottom() - kStatusLinePlace.bottom();
 
 constexpr auto kAddressCaption = "主页:";
 constexpr auto kQueryCaption = "查询";
@@ -98,6 +103,20 @@ PlayCountControls add_poll_controls(QWidget* window) {
     return controls;
 }
 
+// Hidden until the first 刷播放量, which shows it and makes the window taller.
+PlayCountChart* add_chart_panel(QWidget* window, QPushButton* start_button) {
+    auto* panel =
+        add_control<PlayCountChart>(window, main_window_controls::kChartPanel, kChartPanelPlace);
+    panel->hide();
+    QObject::connect(start_button, &QPushButton::clicked, panel, [window, panel] {
+        if (panel->isHidden()) {
+            window->setFixedHeight(window->height() + kChartPanelGrowth);
+            panel->show();
+        }
+    });
+    return panel;
+}
+
 // The profile card adds its lines as its description. The link box, outside
 // the window, is left out of what assistive technology sees.
 void name_controls_for_assistive_technology(QWidget* window, const MainWindowControls& controls) {
@@ -134,6 +153,7 @@ MainWindowControls build_main_window_controls(QWidget* window) {
     controls.play_count.song_link = controls.song_link_box;
     controls.status_line =
         add_control<StatusLine>(window, main_window_controls::kStatusLine, kStatusLinePlace);
+    controls.play_count.chart = add_chart_panel(window, controls.play_count.start_button);
     name_controls_for_assistive_technology(window, controls);
     return controls;
 }

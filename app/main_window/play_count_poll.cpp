@@ -1,6 +1,7 @@
 #include "app/main_window/play_count_poll.h"
 
 #include "app/flow/exchange_flow.h"
+#include "app/main_window/play_count_chart.h"
 #include "app/main_window/status_line.h"
 #include "app/reading/display_text.h"
 #include "app/reading/play_count_fetch.h"
@@ -49,6 +50,7 @@ PlayCountPoll::PlayCountPoll(const ServiceHosts& hosts, const PlayCountControls&
     connect(m_controls.start_button, &QPushButton::clicked, this, &PlayCountPoll::start);
     connect(m_controls.stop_button, &QPushButton::clicked, this, &PlayCountPoll::stop);
     connect(m_controls.timer, &QTimer::timeout, this, &PlayCountPoll::poll_once);
+    connect(m_controls.song_link, &QLineEdit::textChanged, this, &PlayCountPoll::follow_song_link);
 }
 
 void PlayCountPoll::set_period(std::chrono::milliseconds period) {
@@ -63,13 +65,17 @@ void PlayCountPoll::song_changed() {
     m_flow->cancel();
 }
 
+// The cancelled tick stops the polling too, as 停止 does, so that the status
+// line's word holds: no tick comes after it.
 void PlayCountPoll::cancel_waiting() {
-    if (m_flow->cancel()) {
-        m_status_line->set_message(
-            StatusSource::play_count,
-            failure_text(play_count_subject(),
-                         FetchFailure{failure_of_kind(ExchangeFailureKind::cancelled)}));
+    if (!m_flow->running()) {
+        return;
     }
+    stop();
+    m_status_line->set_message(
+        StatusSource::play_count,
+        failure_text(play_count_subject(),
+                     FetchFailure{failure_of_kind(ExchangeFailureKind::cancelled)}));
 }
 
 void PlayCountPoll::abandon_exchange() {
@@ -77,6 +83,7 @@ void PlayCountPoll::abandon_exchange() {
 }
 
 void PlayCountPoll::start() {
+    m_controls.chart->begin_series();
     set_timer_period(*m_controls.timer, m_period);
     m_controls.start_button->setEnabled(false);
     m_controls.stop_button->setEnabled(true);
@@ -103,15 +110,26 @@ void PlayCountPoll::poll_once() {
         [this](const PlayCountFetch& fetched) { show_play_count(fetched); });
 }
 
+// The poll follows the song last opened: another song opened while polling
+// starts the chart's series afresh.
+void PlayCountPoll::follow_song_link() {
+    if (m_controls.timer->isActive()) {
+        m_controls.chart->begin_series();
+    }
+}
+
 // A failed tick keeps the last count shown.
 void PlayCountPoll::show_play_count(const PlayCountFetch& fetched) {
     if (fetched.failure) {
+        m_controls.chart->add_failure();
         m_status_line->set_message(StatusSource::play_count,
                                    failure_text(play_count_subject(), *fetched.failure));
         return;
     }
+    const QString count = display_text(fetched.count);
+    m_controls.chart->add_count(count);
     m_controls.count_label->setText(
-        label_text(QString::fromUtf8(field_captions::kPlayCount) + display_text(fetched.count)));
+        label_text(QString::fromUtf8(field_captions::kPlayCount) + count));
     m_status_line->clear_message(StatusSource::play_count);
 }
 

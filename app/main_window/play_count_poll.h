@@ -14,6 +14,7 @@ class QTimer;
 namespace velluno {
 
 class ExchangeFlow;
+class PlayCountChart;
 class StatusLine;
 struct PlayCountFetch;
 
@@ -24,6 +25,7 @@ struct PlayCountControls {
     QPushButton* stop_button;  // 按钮3
     QLabel* count_label;       // 标签3
     QTimer* timer;             // 时钟1
+    PlayCountChart* chart;     // 播放量走势: every tick's count or failure
 };
 
 // How often the poll asks the service, unless told otherwise.
@@ -49,7 +51,7 @@ public:
     // Another song was opened: a tick still waiting asked for the song before,
     // so it is dropped, and the next tick asks for the new one.
     void song_changed();
-    // Esc: a running tick stops as a failed one.
+    // Esc: a running tick stops as a failed one, and the polling with it.
     void cancel_waiting();
     // The program ends: a running tick is dropped.
     void abandon_exchange();
@@ -58,6 +60,7 @@ private:
     void start();
     void stop();
     void poll_once();
+    void follow_song_link();
     void show_play_count(const PlayCountFetch& fetched);
 
     ServiceHosts m_hosts;

@@ -58,12 +58,34 @@ int SongListView::current_row() const {
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+void SongListView::clear_current_row() {
+    clearSelection();
+    setCurrentIndex(QModelIndex());
+}
+
+void SongListView::frame_row(int row) {
+    selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
 void SongListView::delete_row(int row) {
     removeRow(row);
 }
 
 void SongListView::delete_all_rows() {
     setRowCount(0);
+}
+
+std::vector<QStringList> SongListView::take_all_rows() {
+    std::vector<QStringList> rows(static_cast<std::size_t>(rowCount()));
+    for (int row = 0; row < rowCount(); ++row) {
+        QStringList& cells = rows[static_cast<std::size_t>(row)];
+        for (int column = 0; column < columnCount(); ++column) {
+            const QTableWidgetItem* cell = item(row, column);
+            cells.append(cell == nullptr ? QString() : cell->text());
+        }
+    }
+    delete_all_rows();
+    return rows;
 }
 
 void SongListView::mousePressEvent(QMouseEvent* event) {

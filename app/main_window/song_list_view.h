@@ -31,8 +31,14 @@ public:
     Text cell_text(int row, int column) const;
     // The selected row, or -1 when no row is selected.
     int current_row() const;
+    // Neither selected nor framed by the keyboard: no row at all.
+    void clear_current_row();
+    // The keyboard stands on the row, which stays as selected as it was.
+    void frame_row(int row);
     void delete_row(int row);
     void delete_all_rows();
+    // Deletes every row and gives back their texts, as append_rows takes them.
+    std::vector<QStringList> take_all_rows();
 
 signals:
     // A left click in the item area, once the selection has followed it.

@@ -60,8 +60,27 @@ void show_later_page(SongListView& list, const SongPage& page) {
     append_end_row(list, kLoadMore);
 }
 
+void show_failed_page(SongListView& list) {
+    append_end_row(list, kLoadMore);
+    list.frame_row(list.rowCount() - 1);
+}
+
+void select_song_row(SongListView& list, const Text& link) {
+    for (int row = 0; !link.empty() && row < list.rowCount(); ++row) {
+        if (song_link(list, row) == link) {
+            list.selectRow(row);
+            return;
+        }
+    }
+    list.clear_current_row();
+}
+
 Text song_link(const SongListView& list, int row) {
     return list.cell_text(row, kLinkColumn);
+}
+
+Text song_title(const SongListView& list, int row) {
+    return list.cell_text(row, kTitleColumn);
 }
 
 bool offers_next_page(const SongListView& list, int row) {

@@ -6,9 +6,11 @@
 
 namespace velluno {
 
-// The singer's uid in a homepage address: the rest of the line after its first
-// "uid=" in any letter case, also inside a longer key such as "share_uid=".
-// Empty text when the address holds no "uid=".
+// The singer's uid in a homepage address (local text), once the white space
+// around it is gone, ASCII and full-width alike: the rest of the line after
+// its first "uid=" in any letter case, also inside a longer key such as
+// "share_uid=". An address of letters and digits alone is a bare uid, taken
+// whole. Empty text when the address holds neither.
 Text uid_from_address(std::string_view address);
 
 // The JSON text of a homepage answer body: the UTF-8 body in the local code

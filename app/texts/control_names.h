@@ -20,6 +20,12 @@ inline constexpr auto kSongLink = "编辑框2";
 inline constexpr auto kPollTimer = "时钟1";
 // What runs and what failed, at the bottom of the window.
 inline constexpr auto kStatusLine = "标签5";
+// Under the status line once polling starts: the play count's chart, the
+// line above it and the button that saves the series.
+inline constexpr auto kChartPanel = "走势面板";
+inline constexpr auto kPlayCountChart = "播放量走势";
+inline constexpr auto kChartSummary = "走势概况";
+inline constexpr auto kChartExport = "导出走势";
 
 } // namespace velluno::main_window_controls
 

@@ -55,6 +55,8 @@ void NoticeAnswerer::answer_when_ready() {
     m_button_count = box->buttons().size();
     m_modality = box->windowModality();
     m_has_parent = box->parentWidget() != nullptr;
+    m_frame = box->frameGeometry();
+    m_ok_text = box->button(QMessageBox::Ok)->text();
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
 }
 

@@ -65,6 +65,9 @@ public:
     qsizetype button_count() const { return m_button_count; }
     Qt::WindowModality modality() const { return m_modality; }
     bool has_parent() const { return m_has_parent; }
+    // Where it stood on the screen, frame included, and its OK button's text.
+    QRect frame() const { return m_frame; }
+    QString ok_text() const { return m_ok_text; }
 
 private:
     void answer_when_ready();
@@ -78,6 +81,8 @@ private:
     qsizetype m_button_count = 0;
     Qt::WindowModality m_modality = Qt::NonModal;
     bool m_has_parent = true;
+    QRect m_frame;
+    QString m_ok_text;
 };
 
 // A play-count poll period that shows many ticks in a moment.

@@ -1,4 +1,5 @@
 #include "app/main_window/main_window.h"
+#include "app/main_window/song_list_view.h"
 #include "app/reading/homepage_answer.h"
 #include "app/reading/picture_decoding.h"
 #include "app/widgets/picture_box.h"
@@ -140,8 +141,9 @@ private slots:
     void doubleClickOnLoadMoreAppendsNextPage();
     void doubleClickElsewhereChangesNothing_data();
     void doubleClickElsewhereChangesNothing();
-    void pagingFollowsTheAddressBox();
-    void failedPageRequestEndsTheList();
+    void pagingContinuesTheQueriedSinger_data();
+    void pagingContinuesTheQueriedSinger();
+    void failedPageIsOfferedAgain();
     void failedQueryShowsEmptyCard_data();
     void failedQueryShowsEmptyCard();
     void queryRemovesOldRows();
@@ -149,6 +151,10 @@ private slots:
     void uidIsTakenFromTheAddress();
     void uidIsTheRestOfTheLineAfterUid_data();
     void uidIsTheRestOfTheLineAfterUid();
+    void typedAddressIsTrimmedOrABareUid_data();
+    void typedAddressIsTrimmedOrABareUid();
+    void typedInputFindsTheSinger_data();
+    void typedInputFindsTheSinger();
     void answerIsUnwrappedFromItsEnvelope_data();
     void answerIsUnwrappedFromItsEnvelope();
     void profileCardIsPickedByMarkers_data();
@@ -156,6 +162,9 @@ private slots:
     void enterInAddressBoxRunsQuery();
     void clickCopiesTheRowsLinkIntoHiddenBox();
     void dragKeepsTheOpenedRowSelected();
+    void openSongStaysSelectedAfterANewQuery_data();
+    void openSongStaysSelectedAfterANewQuery();
+    void playCountNamesTheOpenSong();
     void pictureBoxShowsOnlyWebPicturesOfSaneSize_data();
     void pictureBoxShowsOnlyWebPicturesOfSaneSize();
     void closingTheWindowSignalsTheEnd();
@@ -351,29 +360,38 @@ void MainWindowTest::doubleClickElsewhereChangesNothing() {
     QCOMPARE(shown_rows(list), before);
 }
 
-// The next page is asked for whichever singer the address box names now, and
-// numbered on under the rows already listed.
-void MainWindowTest::pagingFollowsTheAddressBox() {
-    const demo::SampleSinger* first = singer_with_songs(19);
-    const demo::SampleSinger* second = singer_with_songs(9);
-    QVERIFY(first != nullptr && second != nullptr);
-    query(*first);
+// Paging goes on for the singer of the query whose songs are listed,
+// whatever the address box holds by then: a new singer needs a new query.
+void MainWindowTest::pagingContinuesTheQueriedSinger_data() {
+    QTest::addColumn<QString>("box_text");
+
+    const demo::SampleSinger* other = singer_with_songs(9);
+    QVERIFY(other != nullptr);
+    QTest::newRow("another singer") << homepage_address(other->uid);
+    QTest::newRow("emptied") << QString();
+    QTest::newRow("changed to no address") << QStringLiteral("http://127.0.0.1/personal?id=");
+}
+
+void MainWindowTest::pagingContinuesTheQueriedSinger() {
+    QFETCH(QString, box_text);
+    const demo::SampleSinger* singer = singer_with_songs(19);
+    QVERIFY(singer != nullptr);
+    query(*singer);
     auto* address_box = find_control<QLineEdit>(*m_window, "编辑框1");
     address_box->clear();
-    QTest::keyClicks(address_box, homepage_address(second->uid));
+    QTest::keyClicks(address_box, box_text);
 
     QTableWidget& list = song_list();
     double_click_at(list, row_point(list, list.rowCount() - 1));
 
-    Rows expected = expected_rows(*first, kPageSize, kLoadMore, m_service->hosts());
-    expected.removeLast();
-    expected.append(song_row(9, second->songs[8], m_service->hosts()));
-    expected.append(end_row(kLoadMore));
-    QCOMPARE(shown_rows(list), expected);
+    QCOMPARE(shown_rows(list),
+             expected_rows(*singer, 2 * kPageSize, kLoadMore, m_service->hosts()));
+    QCOMPARE(hex(shown_text(card().text())), hex(expected_card(*singer)));
 }
 
-// The page that could not be had ends the list, so paging stops there.
-void MainWindowTest::failedPageRequestEndsTheList() {
+// A page that could not be had leaves "加载更多", and asking again asks for
+// that same page.
+void MainWindowTest::failedPageIsOfferedAgain() {
     const demo::SampleSinger* singer = singer_with_songs(19);
     QVERIFY(singer != nullptr);
     LoopbackService service;
@@ -384,13 +402,19 @@ void MainWindowTest::failedPageRequestEndsTheList() {
     query_homepage(window, homepage_address(singer->uid));
     QVERIFY2(service.stop(), "the stopped service's port could not be kept");
     auto& list = *find_control<QTableWidget>(window, "超级列表框1");
-    const Rows ended = expected_rows(*singer, kPageSize, kNoMoreSongs, hosts);
+    const auto& status = *find_control<QLabel>(window, "标签5");
+    const Rows offered_again = expected_rows(*singer, kPageSize, kLoadMore, hosts);
+    const QString page_2_failed =
+        QStringLiteral("加载第 2 页失败：无法连接 ") + QString::fromStdString(hosts.cgi_host);
 
     double_click_at(list, row_point(list, list.rowCount() - 1));
-    QCOMPARE(shown_rows(list), ended);
+    QCOMPARE(shown_rows(list), offered_again);
+    QCOMPARE(status.text(), page_2_failed);
 
-    double_click_at(list, row_point(list, list.rowCount() - 1));
-    QCOMPARE(shown_rows(list), ended);
+    QTest::keyClick(&list, Qt::Key_Return);
+    QVERIFY(wait_until_settled(window));
+    QCOMPARE(shown_rows(list), offered_again);
+    QCOMPARE(status.text(), page_2_failed);
 }
 
 void MainWindowTest::failedQueryShowsEmptyCard_data() {
@@ -494,6 +518,72 @@ void MainWindowTest::uidIsTheRestOfTheLineAfterUid() {
     QFETCH(QByteArray, uid);
 
     QCOMPARE(QByteArray::fromStdString(uid_from_address(address.toStdString())), uid);
+}
+
+// White space around the typed text goes, ASCII and full-width (local text),
+// and letters and digits alone are a uid by themselves.
+void MainWindowTest::typedAddressIsTrimmedOrABareUid_data() {
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<QByteArray>("uid");
+
+    QTest::newRow("spaces around")
+        << QByteArray("  http://h/personal?uid=abc  ") << QByteArray("abc");
+    QTest::newRow("full-width spaces around")
+        << QByteArray("\xA1\xA1http://h/personal?uid=abc\xA1\xA1 ") << QByteArray("abc");
+    QTest::newRow("tab and line break")
+        << QByteArray("\thttp://h/personal?uid=abc\r\n") << QByteArray("abc");
+    QTest::newRow("bare uid") << QByteArray("5f3a9c1e7b2d4a60") << QByteArray("5f3a9c1e7b2d4a60");
+    QTest::newRow("bare uid with spaces") << QByteArray(" Ab12\xA1\xA1") << QByteArray("Ab12");
+    QTest::newRow("a slash is no bare uid") << QByteArray("ab/12") << QByteArray();
+    QTest::newRow("a question mark is no bare uid") << QByteArray("ab?12") << QByteArray();
+    QTest::newRow("an equals sign is no bare uid") << QByteArray("ab=12") << QByteArray();
+    QTest::newRow("a space inside is no bare uid") << QByteArray("ab 12") << QByteArray();
+    QTest::newRow("only spaces") << QByteArray(" \xA1\xA1 ") << QByteArray();
+    // A Chinese character whose second byte is A1 stays whole: only a pair
+    // standing on its own at either end is a full-width space.
+    QTest::newRow("character ending in A1 before the end")
+        << QByteArray("?uid=ab\xB0\xA1") << QByteArray("ab\xB0\xA1");
+}
+
+void MainWindowTest::typedAddressIsTrimmedOrABareUid() {
+    QFETCH(QByteArray, typed);
+    QFETCH(QByteArray, uid);
+
+    QCOMPARE(QByteArray::fromStdString(uid_from_address(typed.toStdString())), uid);
+}
+
+// What a user pastes or types reaches the service as the singer's uid.
+void MainWindowTest::typedInputFindsTheSinger_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("bare");
+    QTest::addColumn<QString>("after");
+
+    const QString full_width_space(QChar(0x3000));
+    QTest::newRow("address with spaces") << QStringLiteral("  ") << false << QStringLiteral(" ");
+    QTest::newRow("address with full-width spaces")
+        << full_width_space << false << full_width_space + full_width_space;
+    QTest::newRow("bare uid") << QString() << true << QString();
+    QTest::newRow("bare uid with spaces") << QStringLiteral(" ") << true << full_width_space;
+    QTest::newRow("uid followed by &x=1") << QString() << false << QStringLiteral("&x=1");
+}
+
+void MainWindowTest::typedInputFindsTheSinger() {
+    QFETCH(QString, before);
+    QFETCH(bool, bare);
+    QFETCH(QString, after);
+    const demo::SampleSinger* singer = singer_with_songs(3);
+    QVERIFY(singer != nullptr);
+    const QString uid = QString::fromStdString(singer->uid);
+
+    // Pasted, as such text comes in: keys cannot type a full-width space.
+    find_control<QLineEdit>(*m_window, "编辑框1")
+        ->setText(before + (bare ? uid : homepage_address(singer->uid)) + after);
+    QTest::mouseClick(find_control<QPushButton>(*m_window, "按钮1"), Qt::LeftButton);
+    QVERIFY(wait_until_settled(*m_window));
+
+    QCOMPARE(find_control<QLabel>(*m_window, "标签5")->text(), QString());
+    QCOMPARE(hex(shown_text(card().text())), hex(expected_card(*singer)));
+    QCOMPARE(shown_rows(song_list()), expected_rows(*singer, 3, kNoSongs, m_service->hosts()));
 }
 
 void MainWindowTest::answerIsUnwrappedFromItsEnvelope_data() {
@@ -622,6 +712,52 @@ void MainWindowTest::dragKeepsTheOpenedRowSelected() {
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.front().row(), 1);
     QCOMPARE(find_control<QLineEdit>(*m_window, "编辑框2")->text(), shown_rows(list).at(1).at(2));
+}
+
+// The list marks the song that is open, also after a new query lists it
+// again; a list without it marks no row.
+void MainWindowTest::openSongStaysSelectedAfterANewQuery_data() {
+    QTest::addColumn<std::size_t>("second_query_songs");
+    QTest::addColumn<int>("selected"); // -1: no row
+
+    QTest::newRow("the same singer") << std::size_t{19} << 2;
+    QTest::newRow("another singer") << std::size_t{9} << -1;
+}
+
+void MainWindowTest::openSongStaysSelectedAfterANewQuery() {
+    QFETCH(std::size_t, second_query_songs);
+    QFETCH(int, selected);
+    const demo::SampleSinger* first = singer_with_songs(19);
+    const demo::SampleSinger* second = singer_with_songs(second_query_songs);
+    QVERIFY(first != nullptr && second != nullptr);
+    query(*first);
+    auto& list = static_cast<SongListView&>(song_list());
+    click_at(list, row_point(list, 2));
+    QTest::keyClick(&list, Qt::Key_Down);
+
+    query(*second);
+
+    QCOMPARE(list.current_row(), selected);
+    QCOMPARE(list.currentRow(), selected);
+}
+
+// 访问量 tells which song it counts: the one opened last.
+void MainWindowTest::playCountNamesTheOpenSong() {
+    const demo::SampleSinger* singer = singer_with_songs(3);
+    QVERIFY(singer != nullptr);
+    query(*singer);
+    QTableWidget& list = song_list();
+    const auto& count = *find_control<QLabel>(*m_window, "标签3");
+
+    click_at(list, row_point(list, 1));
+    const QString counted =
+        QStringLiteral("最近打开的歌曲《%1》的播放量")
+            .arg(QString::fromStdString(json_unescaped(singer->songs[1].title)));
+    QCOMPARE(count.toolTip(), counted);
+    QCOMPARE(count.accessibleDescription(), counted);
+
+    click_at(list, row_point(list, 0));
+    QVERIFY(count.toolTip() != counted);
 }
 
 void MainWindowTest::pictureBoxShowsOnlyWebPicturesOfSaneSize_data() {

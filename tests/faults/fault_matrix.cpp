@@ -579,8 +579,9 @@ void FaultMatrix::check_failed(Point point) {
         check_first_page(-1);
         return;
     case Point::page:
+        // The page that could not be had is offered again.
         QCOMPARE(song_list().rowCount(), kPageSize + 1);
-        QCOMPARE(shown_rows(song_list()).constLast(), end_row(kNoMoreSongs));
+        QCOMPARE(shown_rows(song_list()).constLast(), end_row(kLoadMore));
         return;
     case Point::detail: {
         const InfoWindow* info = open_info_window();

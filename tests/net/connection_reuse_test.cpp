@@ -2,12 +2,14 @@
 #include "net/transfer_bounds.h"
 #include "net/web_request.h"
 #include "tests/net/keep_alive_server.h"
+#include "tests/net/raw_http_server.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
-#include <latch>
+#include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace velluno {
@@ -15,6 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using net_testing::KeepAliveServer;
+using net_testing::RawHttpServer;
 
 class ConnectionReuse : public ::testing::Test {
 protected:
@@ -57,33 +60,84 @@ TEST_F(ConnectionReuse, RequestsWithTheirOwnCookiesReuseTheirConnectionToo) {
     EXPECT_EQ(requests[1].bytes.find("a=1"), std::string::npos);
 }
 
-// The connection cache is shared by requests on many threads at once; each
-// request gets its own answer, and no more connections open than there are
-// requests in flight.
-TEST_F(ConnectionReuse, RequestsOnManyThreadsShareTheConnections) {
-    constexpr int kThreads = 4;
-    constexpr int kRequestsEach = 5;
-    const std::string url = m_server.url("/t");
-    std::latch start(kThreads);
-    std::vector<int> answered(kThreads, 0);
-    std::vector<std::thread> threads;
-    threads.reserve(kThreads);
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            start.arrive_and_wait();
-            for (int i = 0; i < kRequestsEach; ++i) {
-                answered[static_cast<std::size_t>(t)] +=
-                    web_request(url) == bytes_from_text("ok") ? 1 : 0;
-            }
-        });
+// Exchanges that the server holds at once, each on a thread of its own, until
+// they are stopped as they go.
+class HeldExchanges final {
+public:
+    HeldExchanges(RawHttpServer& server, int count) {
+        for (int i = 0; i < count; ++i) {
+            server.hold_next();
+        }
+        m_threads.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            m_threads.emplace_back([&server](std::stop_token stop) {
+                web_request_outcome(server.url("/held"), {}, std::move(stop));
+            });
+        }
+        m_all_came = server.wait_for_requests(static_cast<std::size_t>(count));
     }
-    for (std::thread& thread : threads) {
-        thread.join();
+
+    bool all_came() const { return m_all_came; }
+
+private:
+    std::vector<std::jthread> m_threads;
+    bool m_all_came = false;
+};
+
+// libcurl keeps a connection in the multi handle that ran its exchange. While
+// another thread runs an exchange on that handle, the connections idle in it
+// are out of reach: an exchange here opens one of its own rather than share
+// them with a thread that is running. Once the other exchange has ended, the
+// kept connection serves again.
+TEST_F(ConnectionReuse, ConnectionsKeptWhereAnotherThreadRunsAnExchangeAreNotShared) {
+    const std::string url = m_server.url("/k");
+    ASSERT_EQ(web_request(url), bytes_from_text("ok"));
+    RawHttpServer held_server;
+    {
+        const HeldExchanges held(held_server, 1);
+        ASSERT_TRUE(held.all_came());
+        EXPECT_EQ(web_request(url), bytes_from_text("ok"));
+        EXPECT_EQ(m_server.connections(), 2);
     }
-    EXPECT_EQ(answered, std::vector<int>(kThreads, kRequestsEach));
-    EXPECT_EQ(m_server.requests().size(), static_cast<std::size_t>(kThreads * kRequestsEach));
-    EXPECT_LE(m_server.connections(), kThreads);
+    EXPECT_EQ(web_request(url), bytes_from_text("ok"));
+    EXPECT_EQ(m_server.connections(), 2);
 }
+
+struct Sequence {
+    std::string name{};
+    int held_at_once_before = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const Sequence& sequence) {
+    return out << sequence.name;
+}
+
+class SequentialExchanges : public ConnectionReuse,
+                            public ::testing::WithParamInterface<Sequence> {};
+
+// Exchanges that follow each other reuse one connection, each run on a thread
+// of its own as the flows' workers run them; also once others ran at once and
+// left more multi handles idle.
+TEST_P(SequentialExchanges, ReuseOneConnectionWhicheverThreadRunsThem) {
+    constexpr std::size_t kExchanges = 3;
+    {
+        RawHttpServer held_server;
+        const HeldExchanges held(held_server, GetParam().held_at_once_before);
+        ASSERT_TRUE(held.all_came());
+    }
+    const std::string url = m_server.url("/s");
+    for (std::size_t i = 0; i < kExchanges; ++i) {
+        std::jthread([&url] { EXPECT_EQ(web_request(url), bytes_from_text("ok")); }).join();
+    }
+    EXPECT_EQ(m_server.requests().size(), kExchanges);
+    EXPECT_EQ(m_server.connections(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Threads, SequentialExchanges,
+    ::testing::Values(Sequence{.name = "alone", .held_at_once_before = 0},
+                      Sequence{.name = "after_two_held_at_once", .held_at_once_before = 2}),
+    [](const ::testing::TestParamInfo<Sequence>& param_info) { return param_info.param.name; });
 
 } // namespace
 } // namespace velluno

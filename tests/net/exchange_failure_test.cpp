@@ -4,20 +4,28 @@
 #include "net/transfer_bounds.h"
 #include "net/web_request.h"
 #include "net/web_request_decoded.h"
+#include "tests/net/keep_alive_server.h"
 #include "tests/net/raw_http_server.h"
 #include "tests/support/refusing_port.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace velluno {
 namespace {
 
 using namespace std::chrono_literals;
+using net_testing::KeepAliveServer;
 using net_testing::ok_answer;
 using net_testing::RawHttpServer;
 using test_support::RefusingPort;
@@ -25,6 +33,8 @@ using test_support::RefusingPort;
 // Long enough that only a broken cancellation or bound ever waits for them.
 constexpr TransferBounds kTestBounds{.connect_timeout = 10s, .total_timeout = 20s};
 constexpr std::chrono::milliseconds kQuickBound = 300ms;
+// Far beyond the test servers' waits, which guard the tests against hanging.
+constexpr TransferBounds kBeyondTheServersWait{.connect_timeout = 1h, .total_timeout = 1h};
 
 std::string redirect_to(const std::string& target) {
     return "HTTP/1.1 302 Found\r\nLocation: " + target +
@@ -185,23 +195,113 @@ TEST_F(ExchangeOutcomeTest, AnUnusableAddressIsToldAndNeverSent) {
     EXPECT_EQ(m_server.connections(), 0);
 }
 
-// The exchange waits on a server that never answers; a stop from another
-// thread ends it long before any bound, and the server sees it give up.
-TEST_F(ExchangeOutcomeTest, AStopAbandonsAHeldExchange) {
-    m_server.hold_next();
+struct AbandonedExchange {
+    ExchangeOutcome<Bytes> outcome;
+    // The held request went on the connection the exchange before it left open.
+    bool on_a_kept_connection = false;
+    // The server saw the client close that connection before it gave up
+    // waiting for that.
+    bool closed_by_client = false;
+};
+
+// Makes an exchange on this thread that the server answers, then one on the
+// same connection that it holds, and stops that one from another thread once
+// the server has its request. On a kept connection libcurl has no timer due
+// before the exchange's bounds, which are far beyond the server's wait, so
+// only the stop's wake-up can end it in time; should it not, the server lets
+// the connection go when its wait runs out, and the exchange ends then.
+AbandonedExchange stop_an_exchange_held_on_a_kept_connection(KeepAliveServer& server) {
+    const ScopedTransferBounds bounds(kBeyondTheServersWait);
+    server.hold_requests_for("/held");
+    AbandonedExchange abandoned;
+    if (web_request(server.url("/kept")) != bytes_from_text("ok")) {
+        return abandoned;
+    }
     std::stop_source stop;
-    std::jthread canceller([this, &stop] {
-        if (m_server.wait_for_requests(1)) {
-            stop.request_stop();
+    std::jthread canceller([&server, &stop, &abandoned] {
+        const bool came = server.wait_for_requests(2);
+        stop.request_stop();
+        abandoned.closed_by_client = came && server.wait_for_client_to_close(1);
+        if (!abandoned.closed_by_client) {
+            server.let_connections_go();
         }
     });
+    abandoned.outcome = web_request_outcome(server.url("/held"), {}, stop.get_token());
+    canceller.join();
+    abandoned.on_a_kept_connection = server.connections() == 1;
+    return abandoned;
+}
 
-    const ExchangeOutcome<Bytes> outcome =
-        web_request_outcome(m_server.url("/held"), {}, stop.get_token());
+// The exchange waits on a kept connection for an answer that never comes; a
+// stop from another thread wakes it long before any bound, and the server
+// sees the client close the connection.
+TEST_F(ExchangeOutcomeTest, AStopAbandonsAHeldExchange) {
+    KeepAliveServer server;
+    const AbandonedExchange abandoned = stop_an_exchange_held_on_a_kept_connection(server);
 
-    ASSERT_TRUE(outcome.failure.has_value());
-    EXPECT_EQ(outcome.failure->kind, ExchangeFailureKind::cancelled);
-    EXPECT_TRUE(outcome.answer.empty());
+    ASSERT_TRUE(abandoned.on_a_kept_connection);
+    EXPECT_TRUE(abandoned.closed_by_client);
+    ASSERT_TRUE(abandoned.outcome.failure.has_value());
+    EXPECT_EQ(abandoned.outcome.failure->kind, ExchangeFailureKind::cancelled);
+    EXPECT_TRUE(abandoned.outcome.answer.empty());
+}
+
+// Uses up every file descriptor the process may open while it lives, under a
+// lowered limit so that few are needed; gives them back and restores the
+// limit as it goes.
+class DescriptorsUsedUp final {
+public:
+    DescriptorsUsedUp() {
+        ::getrlimit(RLIMIT_NOFILE, &m_limit);
+        rlimit lowered = m_limit;
+        lowered.rlim_cur = std::min(m_limit.rlim_cur, kFewDescriptors);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        m_open.reserve(kFewDescriptors);
+        while (true) {
+            const int fd = ::open(kNullDevice, O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                m_used_up = errno == EMFILE;
+                break;
+            }
+            m_open.push_back(fd);
+        }
+    }
+    ~DescriptorsUsedUp() {
+        for (const int fd : m_open) {
+            ::close(fd);
+        }
+        ::setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+    DescriptorsUsedUp(const DescriptorsUsedUp&) = delete;
+    DescriptorsUsedUp& operator=(const DescriptorsUsedUp&) = delete;
+
+    bool used_up() const { return m_used_up; }
+
+private:
+    static constexpr rlim_t kFewDescriptors = 256;
+    static constexpr char kNullDevice[] = "/dev/null";
+
+    rlimit m_limit{};
+    std::vector<int> m_open;
+    bool m_used_up = false;
+};
+
+// Out of file descriptors, libcurl makes a multi handle without the wake-up a
+// stop needs. The exchange made then fails; once descriptors are free again,
+// the exchanges after it on the same thread run, and a stop still wakes them.
+TEST_F(ExchangeOutcomeTest, AStopStillWakesAnExchangeAfterFileDescriptorsRanOut) {
+    KeepAliveServer server;
+    {
+        const DescriptorsUsedUp descriptors;
+        ASSERT_TRUE(descriptors.used_up());
+        EXPECT_TRUE(web_request_outcome(server.url("/out")).failure.has_value());
+    }
+    const AbandonedExchange abandoned = stop_an_exchange_held_on_a_kept_connection(server);
+
+    ASSERT_TRUE(abandoned.on_a_kept_connection);
+    EXPECT_TRUE(abandoned.closed_by_client);
+    ASSERT_TRUE(abandoned.outcome.failure.has_value());
+    EXPECT_EQ(abandoned.outcome.failure->kind, ExchangeFailureKind::cancelled);
 }
 
 TEST_F(ExchangeOutcomeTest, AStopBeforeTheStartSendsNothing) {

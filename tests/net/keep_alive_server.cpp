@@ -1,17 +1,22 @@
 #include "tests/net/keep_alive_server.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace velluno::net_testing {
 namespace {
 
 constexpr int kPollMillis = 20;
+constexpr auto kWaitBound = std::chrono::seconds(30);
 constexpr std::string_view kHeaderEnd = "\r\n\r\n";
+constexpr std::string_view kLineEnd = "\r\n";
 // Sent in one write, so that no answer waits on a delayed acknowledgement.
 constexpr std::string_view kAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
 
@@ -61,6 +66,29 @@ int KeepAliveServer::connections() const {
     return m_connections;
 }
 
+void KeepAliveServer::hold_requests_for(std::string path) {
+    const std::lock_guard lock(m_mutex);
+    m_held_path = std::move(path);
+}
+
+bool KeepAliveServer::wait_for_requests(std::size_t count) const {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, kWaitBound,
+                              [this, count] { return m_requests.size() >= count; });
+}
+
+bool KeepAliveServer::wait_for_client_to_close(int connection) const {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, kWaitBound, [this, connection] {
+        return std::find(m_closed_by_client.begin(), m_closed_by_client.end(), connection) !=
+               m_closed_by_client.end();
+    });
+}
+
+void KeepAliveServer::let_connections_go() {
+    m_letting_go = true;
+}
+
 void KeepAliveServer::accept_connections() {
     while (!m_stopping) {
         if (!readable(m_listener)) {
@@ -81,15 +109,13 @@ void KeepAliveServer::accept_connections() {
 void KeepAliveServer::serve_connection(int connection, int number) {
     std::string pending;
     char buffer[4096];
-    while (!m_stopping) {
+    while (!m_stopping && !m_letting_go) {
         const std::size_t end = pending.find(kHeaderEnd);
         if (end != std::string::npos) {
-            {
-                const std::lock_guard lock(m_mutex);
-                m_requests.push_back(Request{number, pending.substr(0, end + kHeaderEnd.size())});
+            if (take_request(number, pending.substr(0, end + kHeaderEnd.size()))) {
+                ::send(connection, kAnswer.data(), kAnswer.size(), MSG_NOSIGNAL);
             }
             pending.erase(0, end + kHeaderEnd.size());
-            ::send(connection, kAnswer.data(), kAnswer.size(), MSG_NOSIGNAL);
             continue;
         }
         if (!readable(connection)) {
@@ -97,11 +123,33 @@ void KeepAliveServer::serve_connection(int connection, int number) {
         }
         const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
         if (count <= 0) {
+            closed_by_client(number);
             break;
         }
         pending.append(buffer, static_cast<std::size_t>(count));
     }
     ::close(connection);
+}
+
+bool KeepAliveServer::take_request(int connection, std::string bytes) {
+    bool held = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        const std::string_view request_line =
+            std::string_view(bytes).substr(0, bytes.find(kLineEnd));
+        held = !m_held_path.empty() && request_line.find(m_held_path) != std::string_view::npos;
+        m_requests.push_back(Request{connection, std::move(bytes)});
+    }
+    m_changed.notify_all();
+    return !held;
+}
+
+void KeepAliveServer::closed_by_client(int connection) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closed_by_client.push_back(connection);
+    }
+    m_changed.notify_all();
 }
 
 } // namespace velluno::net_testing

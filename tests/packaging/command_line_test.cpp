@@ -83,6 +83,8 @@ class CommandLineTest final : public QObject {
 private slots:
     void answersWithoutOpeningAWindow_data();
     void answersWithoutOpeningAWindow();
+    void noDisplayIsToldInOneLine_data();
+    void noDisplayIsToldInOneLine();
     void serviceListensOnTheGivenPortUntilStopped();
     void serviceSaysWhichPortIsTaken();
 };
@@ -188,6 +190,43 @@ void CommandLineTest::answersWithoutOpeningAWindow() {
                                       QRegularExpression::DotMatchesEverythingOption);
     QVERIFY2(expected.match(run.output).hasMatch(), qPrintable(run.output));
     QCOMPARE(run.exit_status, exit_status);
+}
+
+// Where no display can be opened the program says so in one line and ends
+// with status 1, instead of Qt's reasons and an abort.
+void CommandLineTest::noDisplayIsToldInOneLine_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display"); // DISPLAY; empty: not set
+    QTest::addColumn<QString>("named");   // the display the line names
+
+    const QString not_set = QStringLiteral("（未设置）");
+    QTest::newRow("X11 without DISPLAY") << QStringLiteral("xcb") << QString() << not_set;
+    QTest::newRow("X11 display nobody serves")
+        << QStringLiteral("xcb") << QStringLiteral(":4242") << QStringLiteral(":4242");
+    QTest::newRow("Wayland without WAYLAND_DISPLAY")
+        << QStringLiteral("wayland") << QString() << not_set;
+}
+
+void CommandLineTest::noDisplayIsToldInOneLine() {
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, named);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!display.isEmpty()) {
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    }
+
+    const ProcessRun run = run_process(text(kProgram), {}, environment);
+
+    QVERIFY2(run.finished, qPrintable(run.errors));
+    QCOMPARE(
+        run.errors,
+        QStringLiteral("velluno: 无法打开显示 %1: set DISPLAY or WAYLAND_DISPLAY\n").arg(named));
+    QCOMPARE(run.output, QString());
+    QCOMPARE(run.exit_status, 1);
 }
 
 // --port 0 picks a free port; the first line names it once the service listens there.
