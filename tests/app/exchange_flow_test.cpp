@@ -83,7 +83,9 @@ void ExchangeFlowTest::newestResultWins() {
     Gate older_gate;
     std::atomic<bool> older_gone{false};
     std::vector<int> applied;
-    const auto apply = [&applied](const Result& result) { applied.push_back(result.value); };
+    const auto apply = [&applied](const Result& result) {
+        applied.push_back(result.value);
+    };
 
     flow.start(
         [&](std::stop_token) {
@@ -175,8 +177,11 @@ void ExchangeFlowTest::aThrowingJobBecomesAFailure() {
     QVERIFY(answer != nullptr);
     QCOMPARE(answer->kind, AnswerFailureKind::unreadable);
 
-    flow.start([](std::stop_token) { return Result{3, nullptr, {}}; },
-               [&applied](Result result) { applied = std::move(result); });
+    flow.start(
+        [](std::stop_token) {
+            return Result{3, nullptr, {}};
+        },
+        [&applied](Result result) { applied = std::move(result); });
     QTRY_VERIFY_WITH_TIMEOUT(!flow.running(), kWaitMs);
     QCOMPARE(applied->value, 3);
 }
