@@ -1,7 +1,7 @@
 # The README's commands. Each one first installs whatever Debian packages are missing.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test lint lint-changed screenshots bench package fuzz
+.PHONY: all deps build run test test-tsan lint lint-changed screenshots bench package fuzz
 
 all: build
 
@@ -19,6 +19,13 @@ test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# The whole suite again under ThreadSanitizer (build/tsan); any report with a
+# frame in the program's own code fails its test (tests/tsan.supp).
+test-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 # Every fuzz target for FUZZ_SECONDS each, one after the other (FUZZ_TARGETS
 # picks some of them); new inputs and findings stay in build/fuzz.

@@ -41,14 +41,22 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELLUNO_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so dpkg-shlibdeps cannot see them: the SVG reader for the
-# window icon, the GStreamer elements that fetch, decode and play a recording,
-# and Qt's Chinese translations, so that Qt's own buttons and menus (the
-# notice's OK, the text boxes' right-click menu) speak as the windows do.
+# Loaded at run time, so dpkg-shlibdeps cannot see them:
+# - libqt6svg6: the SVG reader for the window icon;
+# - gstreamer1.0-plugins-base: the player's pipeline, Ogg and Vorbis;
+# - gstreamer1.0-plugins-good: the http(s) source, MP4 and WAV readers, the
+#   MP3 decoder and the PulseAudio sink;
+# - gstreamer1.0-libav: the AAC decoder for .m4a recordings and the sound of
+#   MP4 videos (and their H.264 pictures), which no other Debian package has;
+# - glib-networking: TLS for the http source, so https recordings play, with
+#   the certificates the system trusts;
+# - qt6-translations-l10n: Qt's Chinese translations, so that Qt's own buttons
+#   and menus (the notice's OK, the text boxes' right-click menu) speak as the
+#   windows do.
 # Named as well though dpkg-shlibdeps finds it: Qt Charts, which draws the
 # play count's chart while polling.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-translations-l10n, libqt6charts6")
+    "libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, glib-networking, qt6-translations-l10n, libqt6charts6")
 # Chinese captions need a font that has them; the browser button needs xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, xdg-utils, qt6-qpa-plugins")
 

@@ -16,9 +16,24 @@ endif()
 target_compile_definitions(velluno_options INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_USE_QSTRINGBUILDER)
 
+option(VELLUNO_TSAN "Build with ThreadSanitizer" OFF)
+if(VELLUNO_SANITIZE AND VELLUNO_TSAN)
+    message(FATAL_ERROR "VELLUNO_SANITIZE and VELLUNO_TSAN cannot be combined: "
+        "AddressSanitizer and ThreadSanitizer exclude each other; use the sanitize or the tsan preset")
+endif()
+
 if(VELLUNO_SANITIZE)
     set(sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
         -fno-omit-frame-pointer)
+    target_compile_options(velluno_options INTERFACE ${sanitizer_flags})
+    target_link_options(velluno_options INTERFACE ${sanitizer_flags})
+endif()
+
+# The hand-off from a worker to the window thread tells ThreadSanitizer of its
+# order (app/flow/handoff_annotation.h); tests/tsan.supp lists what is left
+# out, only reports wholly inside libraries not built with it.
+if(VELLUNO_TSAN)
+    set(sanitizer_flags -fsanitize=thread -fno-omit-frame-pointer)
     target_compile_options(velluno_options INTERFACE ${sanitizer_flags})
     target_link_options(velluno_options INTERFACE ${sanitizer_flags})
 endif()

@@ -2,13 +2,33 @@
 
 #include "app/flow/handoff_annotation.h"
 
-#include <QMetaObject>
-
-#include <memory>
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace velluno {
 
 namespace {
+
+// A result on its way from a worker to the window thread.
+class DeliveryEvent final : public QEvent {
+public:
+    static constexpr auto kType = static_cast<QEvent::Type>(QEvent::User + 1);
+
+    DeliveryEvent(quint64 exchange, std::function<void()> apply)
+        : QEvent(kType), m_exchange(exchange), m_apply(std::move(apply)) {}
+    // Also when the event is dropped unhandled: what the worker made is only
+    // touched after the acquire.
+    ~DeliveryEvent() override { annotate_handoff_acquire(this); }
+    DeliveryEvent(const DeliveryEvent&) = delete;
+    DeliveryEvent& operator=(const DeliveryEvent&) = delete;
+
+    quint64 exchange() const { return m_exchange; }
+    const std::function<void()>& apply() const { return m_apply; }
+
+private:
+    quint64 m_exchange;
+    std::function<void()> m_apply;
+};
 
 // A cancelled exchange keeps its worker until it notices the stop, so a few may
 // run beside the newest one.
@@ -47,27 +67,38 @@ void ExchangeFlow::launch(Job job) {
     const quint64 exchange = ++m_newest;
     m_newest_stop = std::stop_source();
     m_running = true;
+    annotate_handoff_release(job_handoff_address());
     m_workers.start([this, exchange, job = std::move(job), stop = m_newest_stop.get_token()] {
+        annotate_handoff_acquire(job_handoff_address());
         Delivery apply;
         try {
             apply = job(stop);
         } catch (...) {
             apply = nullptr;
         }
-        // Freed with the queued call, also when this flow goes before it runs.
-        const auto handoff = std::make_shared<const Delivery>(std::move(apply));
-        annotate_handoff_release(handoff.get());
-        QMetaObject::invokeMethod(
-            this,
-            [this, exchange, handoff] {
-                annotate_handoff_acquire(handoff.get());
-                deliver(exchange, *handoff);
-            },
-            Qt::QueuedConnection);
+        post_delivery(exchange, std::move(apply));
     });
     if (!was_running) {
         emit running_changed(true);
     }
+}
+
+// Qt deletes a posted event once it is handled, or with this flow when the
+// flow goes first; both happen on the window thread.
+void ExchangeFlow::post_delivery(quint64 exchange, Delivery apply) {
+    auto* event = new DeliveryEvent(exchange, std::move(apply));
+    annotate_handoff_release(event);
+    QCoreApplication::postEvent(this, event);
+}
+
+bool ExchangeFlow::event(QEvent* event) {
+    if (event->type() != DeliveryEvent::kType) {
+        return QObject::event(event);
+    }
+    annotate_handoff_acquire(event);
+    const auto& delivery = *static_cast<const DeliveryEvent*>(event);
+    deliver(delivery.exchange(), delivery.apply());
+    return true;
 }
 
 void ExchangeFlow::deliver(quint64 exchange, const Delivery& apply) {

@@ -76,7 +76,9 @@ private:
         }
     }
 
+    bool event(QEvent* event) override;
     void launch(Job job);
+    void post_delivery(quint64 exchange, Delivery apply);
     void deliver(quint64 exchange, const Delivery& apply);
     void set_running(bool running);
 

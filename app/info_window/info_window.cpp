@@ -1,5 +1,8 @@
 #include "app/info_window/info_window.h"
 
+#include "app/desktop_media/desktop_media_controls.h"
+#include "app/info_window/playback_strip.h"
+#include "app/info_window/recording_player.h"
 #include "app/texts/control_names.h"
 #include "app/texts/field_captions.h"
 #include "app/texts/menu_texts.h"
@@ -7,15 +10,12 @@
 #include "app/widgets/window_controls.h"
 #include "app/widgets/wrapped_label.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 
 #include <array>
@@ -25,8 +25,10 @@ namespace velluno {
 namespace {
 
 constexpr auto kCaption = "信息窗口";
-// Drawn as 343 × 446 pixels outside, frame included.
-constexpr QSize kOuterSize{343, 446};
+// Drawn as 343 × 446 pixels outside, frame included; the playback strip
+// below the buttons makes it taller, and nothing above it moves.
+constexpr int kPlaybackStripTop = 418;
+constexpr QSize kOuterSize{343, 446 + kPlaybackStripHeight};
 
 constexpr auto kPlayCaption = "下载播放";
 constexpr auto kBrowserCaption = "浏览器播放\r\n（WebKit引擎浏览器）";
@@ -85,13 +87,20 @@ InfoWindow::InfoWindow() {
         add_button(this, info_window_controls::kPlayButton, {26, 364, 136, 48}, kPlayCaption);
     m_browser_button = add_button(this, info_window_controls::kBrowserButton, {186, 364, 136, 48},
                                   kBrowserCaption);
+    const PlaybackStrip strip = add_playback_strip(this, kPlaybackStripTop);
+    m_recording_player = new RecordingPlayer(this, strip);
+    new DesktopMediaControls(m_recording_player, this);
     name_controls_for_assistive_technology();
     // The window has no control outside it; marked as the main window is, it
     // is read as a window, where a plain widget would read as a filler.
     hide_outside_controls_from_assistive_technology(this);
-    // Tab runs down the window: the comments, then the two buttons.
+    // Tab runs down the window: the comments, the two buttons, then the strip.
     setTabOrder(m_comment_list, m_play_button);
     setTabOrder(m_play_button, m_browser_button);
+    setTabOrder(m_browser_button, strip.play_pause);
+    setTabOrder(strip.play_pause, strip.stop);
+    setTabOrder(strip.stop, strip.progress);
+    setTabOrder(strip.progress, strip.volume);
     // The window opens with 下载播放 focused rather than the comment list,
     // which would frame its first cell as if the user had picked it.
     m_play_button->setFocus();
@@ -142,20 +151,6 @@ void InfoWindow::offer_comment_menu(int row, QPoint at) {
     menu->addAction(QString::fromUtf8(menu_texts::kCopyComment), menu,
                     [comment = cell->text()] { QGuiApplication::clipboard()->setText(comment); });
     menu->popup(at);
-}
-
-QMediaPlayer* InfoWindow::player() {
-    if (m_player == nullptr) {
-        m_player = new QMediaPlayer(this);
-        m_player->setObjectName(QString::fromUtf8(info_window_controls::kPlayer));
-    }
-    // Some media backends crash writing sound to a machine that has no audio
-    // device. There the player stays silent; the first play after a device
-    // has appeared gives it its output.
-    if (m_player->audioOutput() == nullptr && !QMediaDevices::audioOutputs().isEmpty()) {
-        m_player->setAudioOutput(new QAudioOutput(m_player));
-    }
-    return m_player;
 }
 
 } // namespace velluno

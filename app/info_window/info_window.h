@@ -3,14 +3,15 @@
 #include <QWidget>
 
 class QLabel;
-class QMediaPlayer;
 class QPushButton;
 class QTableWidget;
 
 namespace velluno {
 
+class RecordingPlayer;
+
 // The song shown beside the main window: name, introduction, cover, the
-// listeners' comments and the two play buttons. A top-level window of its own
+// listeners' comments, the two play buttons and the playback strip. A top-level window of its own
 // that deletes itself when closed and never keeps the program running.
 class InfoWindow final : public QWidget {
     Q_OBJECT
@@ -25,9 +26,8 @@ public:
     QPushButton* play_button() const { return m_play_button; }
     QPushButton* browser_button() const { return m_browser_button; }
 
-    // The hidden player 超文本浏览框1, made at its first use; it goes, and
-    // stops playing, with the window.
-    QMediaPlayer* player();
+    // The player and its strip; playing stops when the window goes.
+    RecordingPlayer* recording_player() const { return m_recording_player; }
 
     // While a song loads: the fields show empty and dimmed, and the play
     // buttons are off, so that nothing of the song before can be taken for it.
@@ -46,7 +46,7 @@ private:
     QTableWidget* m_comment_list = nullptr;
     QPushButton* m_play_button = nullptr;
     QPushButton* m_browser_button = nullptr;
-    QMediaPlayer* m_player = nullptr;
+    RecordingPlayer* m_recording_player = nullptr;
 };
 
 } // namespace velluno

@@ -1,11 +1,13 @@
 #include "app/info_window/playback.h"
 
 #include "app/info_window/info_window.h"
+#include "app/info_window/recording_player.h"
+#include "app/info_window/song_details.h"
 #include "app/reading/display_text.h"
+#include "app/reading/song_loading.h"
 #include "text/text_between.h"
 
 #include <QDesktopServices>
-#include <QMediaPlayer>
 
 namespace velluno {
 
@@ -67,17 +69,19 @@ bool choose_memory_settings_backend() {
 }
 
 void play_in_window(InfoWindow& window, std::string_view song_json) {
-    const std::optional<QUrl> address = song_web_address(song_json);
-    if (!address) {
+    RecordingPlayer& player = *window.recording_player();
+    const QString address = display_text(play_address(song_json));
+    if (address.trimmed().isEmpty()) {
+        player.fail(NoRecording{});
         return;
     }
-    choose_memory_settings_backend();
-    QMediaPlayer* player = window.player();
-    // Clearing the source first makes a click on the same address fetch the
-    // recording again instead of only rewinding it.
-    player->setSource(QUrl());
-    player->setSource(*address);
-    player->play();
+    const std::optional<QUrl> web = web_address(address);
+    if (!web) {
+        player.fail(NotWebAddress{});
+        return;
+    }
+    const std::optional<QUrl> cover = web_address(display_text(cover_url(song_json)));
+    player.play(*web, song_name_of(song_json), cover.value_or(QUrl()));
 }
 
 void play_in_browser(std::string_view song_json) {

@@ -35,7 +35,8 @@ std::optional<QUrl> web_address(const QString& address);
 // choice. Called before the first player exists.
 bool choose_memory_settings_backend();
 
-// 按钮1: starts the song's recording afresh in the info window's hidden player.
+// 按钮1: starts the song's recording afresh in the info window's player, or
+// says in its strip why it cannot.
 void play_in_window(InfoWindow& window, std::string_view song_json);
 
 // 按钮2: hands the song's recording to the user's default program for web addresses.

@@ -21,11 +21,13 @@ constexpr std::string_view kSongNameStart = "\"song_name\":\"";
 constexpr std::string_view kIntroductionStart = "\"content\":\"";
 
 // The value runs to its closing quote, also past an escaped quote and comma.
+QString field_text(std::string_view song_json, std::string_view start) {
+    return display_text(shown_json_text(json_string_between(song_json, start, kFieldEnd)));
+}
+
 void show_field(QLabel& label, const char* prefix, std::string_view song_json,
                 std::string_view start) {
-    label.setText(label_text(
-        QString::fromUtf8(prefix) +
-        display_text(shown_json_text(json_string_between(song_json, start, kFieldEnd)))));
+    label.setText(label_text(QString::fromUtf8(prefix) + field_text(song_json, start)));
 }
 
 } // namespace
@@ -42,6 +44,10 @@ void show_song_details(InfoWindow& window, std::string_view song_json,
     show_picture(window.cover_box(), cover);
     window.comment_list()->setRowCount(0);
     show_comments(*window.comment_list(), comments);
+}
+
+QString song_name_of(std::string_view song_json) {
+    return field_text(song_json, kSongNameStart);
 }
 
 } // namespace velluno

@@ -4,6 +4,7 @@
 #include "text/text_types.h"
 
 #include <QImage>
+#include <QString>
 
 #include <string_view>
 #include <vector>
@@ -20,5 +21,8 @@ void show_song_details(InfoWindow& window, std::string_view song_json, const QIm
 // The same with the comments already read from the answer.
 void show_song_details(InfoWindow& window, std::string_view song_json,
                        const std::vector<CommentRow>& comments, const QImage& cover);
+
+// The song's name as the window shows it, without its caption.
+QString song_name_of(std::string_view song_json);
 
 } // namespace velluno

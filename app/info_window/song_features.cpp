@@ -4,6 +4,7 @@
 #include "app/info_window/info_window.h"
 #include "app/info_window/info_window_placement.h"
 #include "app/info_window/playback.h"
+#include "app/info_window/recording_player.h"
 #include "app/info_window/song_details.h"
 #include "app/main_window/play_count_poll.h"
 #include "app/main_window/status_line.h"
@@ -132,8 +133,12 @@ void SongFeatures::open_info_window() {
 void SongFeatures::create_info_window() {
     auto* window = new InfoWindow;
     m_info_window = window;
-    connect(window->play_button(), &QPushButton::clicked, this,
-            [this, window] { play_in_window(*window, m_song_json); });
+    const auto play = [this, window] {
+        play_in_window(*window, m_song_json);
+    };
+    connect(window->play_button(), &QPushButton::clicked, this, play);
+    // 播放暂停 with no recording loaded plays the song's, as 下载播放 does.
+    connect(window->recording_player(), &RecordingPlayer::start_requested, this, play);
     connect(window->browser_button(), &QPushButton::clicked, this,
             [this] { play_in_browser(m_song_json); });
     // Esc and Ctrl+W close the window, and closing it stops the song's loading.

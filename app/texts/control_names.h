@@ -38,5 +38,13 @@ inline constexpr auto kComments = "超级列表框1";
 inline constexpr auto kPlayButton = "按钮1";
 inline constexpr auto kBrowserButton = "按钮2";
 inline constexpr auto kPlayer = "超文本浏览框1";
+// The playback strip below the buttons.
+inline constexpr auto kPlayPause = "播放暂停";
+inline constexpr auto kStopPlaying = "停止播放";
+inline constexpr auto kProgress = "播放进度";
+inline constexpr auto kPlayTime = "播放时间";
+inline constexpr auto kVolume = "音量";
+inline constexpr auto kVolumeCaption = "音量标签";
+inline constexpr auto kPlayState = "播放状态";
 
 } // namespace velluno::info_window_controls

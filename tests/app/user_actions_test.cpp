@@ -385,11 +385,13 @@ void UserActionsTest::tabVisitsTheControlsInOrder() {
     QVERIFY(activate(info));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("按钮1"));
     QStringList info_visited;
-    for (int step = 0; step < 3; ++step) {
+    for (int step = 0; step < 5; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         info_visited.append(QApplication::focusWidget()->objectName());
     }
-    QCOMPARE(info_visited, names({"按钮2", "超级列表框1", "按钮1"}));
+    // The playback strip comes after the buttons; with nothing played yet,
+    // stop and the position slider are disabled and Tab passes them by.
+    QCOMPARE(info_visited, names({"按钮2", "播放暂停", "音量", "超级列表框1", "按钮1"}));
 }
 
 void UserActionsTest::keysCloseTheWindowsAndQuit() {

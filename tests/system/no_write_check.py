@@ -10,7 +10,8 @@ are every execve but the first, which starts the program under test.
 
 The program runs on a display of its own (Xvfb: the offscreen platform hands
 no address to a browser), with a fresh home folder and runtime folder, no
-settings backend chosen, and the stand-in browser first on PATH."""
+settings backend chosen, the stand-in browser first on PATH, and the tests'
+sound server (a null sink) as its sound server."""
 
 import argparse
 import os
@@ -61,6 +62,13 @@ ALLOWED_WRITES = [
             "the PulseAudio client library, which Qt Multimedia uses to list and open sound "
             "devices, makes its runtime folder in $XDG_RUNTIME_DIR when it looks for the sound "
             "server"),
+    Allowed(r"{home}/\.config(/pulse(/cookie)?)?",
+            "the PulseAudio client library opens its cookie for reading and writing when it "
+            "connects to the sound server, and makes it (and its folder) in a home that has "
+            "none yet"),
+    Allowed(r"{runtime}/orcexec\.\w+",
+            "GStreamer's audio conversion, while a recording plays, compiles its routines with "
+            "ORC into a file in the runtime folder that is mapped as code and deleted at once"),
 ]
 
 LINE = re.compile(r"^(?P<call>\w+)\((?P<args>.*)\)\s+=\s+(?P<result>-?\w+)")
@@ -148,6 +156,8 @@ def main():
     parser.add_argument("--strace", required=True)
     parser.add_argument("--stand-in-browser", required=True)
     parser.add_argument("--log-dir", required=True)
+    parser.add_argument("--sound-server", required=True,
+                        help="the socket of the PulseAudio server the player plays through")
     parser.add_argument("program", nargs=argparse.REMAINDER)
     options = parser.parse_args()
 
@@ -165,6 +175,7 @@ def main():
             # would try to start a bus of its own.
             "DBUS_SESSION_BUS_ADDRESS": f"unix:path={runtime}/bus",
             "ASAN_OPTIONS": "detect_leaks=0",
+            "PULSE_SERVER": "unix:" + options.sound_server,
             "PATH": options.stand_in_browser + os.pathsep + os.environ.get("PATH", ""),
         })
         strace = subprocess.run(

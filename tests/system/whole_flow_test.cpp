@@ -1,7 +1,8 @@
 // The program's whole flow against the stand-in service, as a user takes it:
-// query, next page, open a song, poll, play inside the program, play in the
-// browser. Run under strace by no_write_check.py, which looks at what the
-// flow made the system do; this program checks that each step took place.
+// query, next page, open a song, poll, play inside the program to the
+// recording's end, play in the browser. Run under strace by no_write_check.py,
+// which looks at what the flow made the system do; this program checks that
+// each step took place.
 
 #include "app/info_window/info_window.h"
 #include "app/main_window/main_window.h"
@@ -43,11 +44,8 @@ bool shows_play_count(const QLabel& label) {
     return is_number;
 }
 
-// The player has done with loading the recording, whether it could play it
-// or not (without an audio device it may refuse).
-bool has_dealt_with_source(const QMediaPlayer* player) {
-    return player != nullptr && player->mediaStatus() != QMediaPlayer::NoMedia &&
-           player->mediaStatus() != QMediaPlayer::LoadingMedia;
+bool has_played_to_its_end(const QMediaPlayer* player) {
+    return player != nullptr && player->mediaStatus() == QMediaPlayer::EndOfMedia;
 }
 
 } // namespace
@@ -84,8 +82,9 @@ void WholeFlowTest::queryPageOpenPollAndPlay() {
     QTRY_VERIFY_WITH_TIMEOUT(shows_play_count(*find_control<QLabel>(window, "标签3")), kWaitMs);
     QTest::mouseClick(find_control<QPushButton>(window, "按钮3"), Qt::LeftButton);
 
+    // The recording plays to its end.
     QTest::mouseClick(info->play_button(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(has_dealt_with_source(info->findChild<QMediaPlayer*>()), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(has_played_to_its_end(info->findChild<QMediaPlayer*>()), kWaitMs);
     QTest::mouseClick(info->browser_button(), Qt::LeftButton);
 
     info->close();

@@ -1,9 +1,9 @@
 // Renders the program's windows after a sample session against the stand-in
 // service, one PNG file per picture, into the folder named on the command line.
 
-#include "app/texts/control_names.h"
 #include "app/info_window/info_window.h"
 #include "app/main_window/main_window.h"
+#include "app/texts/control_names.h"
 #include "tests/app/app_test_support.h"
 #include "tools/demo-service/sample_singers.h"
 
