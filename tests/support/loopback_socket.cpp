@@ -24,4 +24,14 @@ int bind_loopback_socket(int& port) {
     return fd;
 }
 
+int free_loopback_port() {
+    int port = 0;
+    const int fd = bind_loopback_socket(port);
+    if (fd < 0) {
+        return 0;
+    }
+    close(fd);
+    return port;
+}
+
 } // namespace velluno::test_support

@@ -21,16 +21,6 @@ constexpr std::string_view kLogFormat =
     "log_format answers 'velluno-answer $request_uri "
     "requests=$connection_requests encoding=$sent_http_transfer_encoding';\n";
 
-int free_loopback_port() {
-    int port = 0;
-    const int fd = bind_loopback_socket(port);
-    if (fd < 0) {
-        return 0;
-    }
-    close(fd);
-    return port;
-}
-
 // Buffering off passes answers on as they come; the substitution that never
 // matches makes nginx drop the length and send the answer in chunks.
 std::string answer_settings(NginxAnswers answers) {

@@ -22,17 +22,6 @@ std::string configuration(int port) {
            "LogLevel Info\n";
 }
 
-// A port no one holds now; tinyproxy binds it itself.
-int free_loopback_port() {
-    int port = 0;
-    const int fd = bind_loopback_socket(port);
-    if (fd < 0) {
-        return 0;
-    }
-    close(fd);
-    return port;
-}
-
 } // namespace
 
 TinyProxy::TinyProxy() : m_port(free_loopback_port()) {
