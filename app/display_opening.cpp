@@ -30,7 +30,11 @@ struct HeldMessage {
 // A message handler is a plain function: what it needs lives here, for the
 // watch's lifetime only.
 QtMessageHandler g_handler_before = nullptr;
-std::vector<HeldMessage> g_held;
+
+std::vector<HeldMessage>& held_messages() {
+    static std::vector<HeldMessage> held;
+    return held;
+}
 
 QString display_name() {
     for (const char* variable : {kX11Display, kWaylandDisplay}) {
@@ -54,8 +58,9 @@ void hold_message(QtMsgType type, const QMessageLogContext& context, const QStri
     if (type == QtFatalMsg) {
         end_without_display();
     }
-    g_held.push_back(HeldMessage{type, QByteArray(context.file), context.line,
-                                 QByteArray(context.function), QByteArray(context.category), text});
+    held_messages().push_back(HeldMessage{type, QByteArray(context.file), context.line,
+                                          QByteArray(context.function),
+                                          QByteArray(context.category), text});
 }
 
 } // namespace
@@ -66,13 +71,13 @@ DisplayOpeningWatch::DisplayOpeningWatch() {
 
 DisplayOpeningWatch::~DisplayOpeningWatch() {
     qInstallMessageHandler(g_handler_before);
-    for (const HeldMessage& message : g_held) {
+    for (const HeldMessage& message : held_messages()) {
         const QMessageLogContext context(message.file.constData(), message.line,
                                          message.function.constData(),
                                          message.category.constData());
         g_handler_before(message.type, context, message.text);
     }
-    g_held.clear();
+    held_messages().clear();
 }
 
 } // namespace velluno

@@ -10,16 +10,19 @@ namespace velluno {
 class DesktopMediaControls;
 
 // org.mpris.MediaPlayer2: who plays, as the desktop's media controls list it.
+// The properties that change are announced on the bus, by the
+// PropertiesChanged signal of org.freedesktop.DBus.Properties and, for the
+// position, by Seeked; a Qt notify signal would reach no one.
 class MprisRootAdaptor final : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
-    Q_PROPERTY(bool CanQuit READ can_quit)
-    Q_PROPERTY(bool CanRaise READ can_raise)
-    Q_PROPERTY(bool HasTrackList READ has_track_list)
-    Q_PROPERTY(QString Identity READ identity)
-    Q_PROPERTY(QString DesktopEntry READ desktop_entry)
-    Q_PROPERTY(QStringList SupportedUriSchemes READ supported_uri_schemes)
-    Q_PROPERTY(QStringList SupportedMimeTypes READ supported_mime_types)
+    Q_PROPERTY(bool CanQuit READ can_quit CONSTANT)
+    Q_PROPERTY(bool CanRaise READ can_raise CONSTANT)
+    Q_PROPERTY(bool HasTrackList READ has_track_list CONSTANT)
+    Q_PROPERTY(QString Identity READ identity CONSTANT)
+    Q_PROPERTY(QString DesktopEntry READ desktop_entry CONSTANT)
+    Q_PROPERTY(QStringList SupportedUriSchemes READ supported_uri_schemes CONSTANT)
+    Q_PROPERTY(QStringList SupportedMimeTypes READ supported_mime_types CONSTANT)
 
 public:
     explicit MprisRootAdaptor(DesktopMediaControls* controls);
@@ -44,19 +47,20 @@ private:
 class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
-    Q_PROPERTY(QString PlaybackStatus READ playback_status)
-    Q_PROPERTY(double Rate READ rate)
-    Q_PROPERTY(double MinimumRate READ rate)
-    Q_PROPERTY(double MaximumRate READ rate)
-    Q_PROPERTY(QVariantMap Metadata READ metadata)
-    Q_PROPERTY(double Volume READ volume WRITE set_volume)
-    Q_PROPERTY(qlonglong Position READ position)
-    Q_PROPERTY(bool CanGoNext READ cannot)
-    Q_PROPERTY(bool CanGoPrevious READ cannot)
-    Q_PROPERTY(bool CanPlay READ can_control)
-    Q_PROPERTY(bool CanPause READ can_control)
-    Q_PROPERTY(bool CanSeek READ can_control)
-    Q_PROPERTY(bool CanControl READ can_control)
+    Q_PROPERTY(
+        QString PlaybackStatus READ playback_status) // clazy:exclude=qproperty-without-notify
+    Q_PROPERTY(double Rate READ rate CONSTANT)
+    Q_PROPERTY(double MinimumRate READ rate CONSTANT)
+    Q_PROPERTY(double MaximumRate READ rate CONSTANT)
+    Q_PROPERTY(QVariantMap Metadata READ metadata)         // clazy:exclude=qproperty-without-notify
+    Q_PROPERTY(double Volume READ volume WRITE set_volume) // clazy:exclude=qproperty-without-notify
+    Q_PROPERTY(qlonglong Position READ position)           // clazy:exclude=qproperty-without-notify
+    Q_PROPERTY(bool CanGoNext READ cannot CONSTANT)
+    Q_PROPERTY(bool CanGoPrevious READ cannot CONSTANT)
+    Q_PROPERTY(bool CanPlay READ can_control CONSTANT)
+    Q_PROPERTY(bool CanPause READ can_control CONSTANT)
+    Q_PROPERTY(bool CanSeek READ can_control CONSTANT)
+    Q_PROPERTY(bool CanControl READ can_control CONSTANT)
 
 public:
     explicit MprisPlayerAdaptor(DesktopMediaControls* controls);

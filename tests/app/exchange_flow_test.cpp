@@ -25,9 +25,15 @@ constexpr int kWaitMs = 20000;
 
 // Tells when the last copy of a result is gone: once it is, the window
 // thread has handled the result's delivery, applied or dropped.
-struct Witness {
-    std::atomic<bool>* gone;
-    ~Witness() { gone->store(true); }
+class Witness final {
+public:
+    explicit Witness(std::atomic<bool>* gone) : m_gone(gone) {}
+    ~Witness() { m_gone->store(true); }
+    Witness(const Witness&) = delete;
+    Witness& operator=(const Witness&) = delete;
+
+private:
+    std::atomic<bool>* m_gone;
 };
 
 struct Result {

@@ -120,6 +120,12 @@ private:
 };
 
 } // namespace
+} // namespace velluno::test
+
+// Declared before the first table names the type.
+Q_DECLARE_METATYPE(velluno::test::Tick)
+
+namespace velluno::test {
 
 class PlayCountChartTest final : public QObject {
     Q_OBJECT
@@ -416,8 +422,6 @@ PlayCountChart& PlayCountChartTest::window_chart() const {
 }
 
 } // namespace velluno::test
-
-Q_DECLARE_METATYPE(velluno::test::Tick)
 
 QTEST_MAIN(velluno::test::PlayCountChartTest)
 #include "play_count_chart_test.moc"

@@ -351,7 +351,7 @@ void RecordingPlayerTest::stripComesAfterTheButtonsForKeyboardAndReaders() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QStringList order;
-    QWidget* widget = find_control<QWidget>(window, "按钮2");
+    auto* widget = find_control<QWidget>(window, "按钮2");
     for (int step = 0; step < 4; ++step) {
         widget = widget->nextInFocusChain();
         while (widget->focusPolicy() == Qt::NoFocus) {
