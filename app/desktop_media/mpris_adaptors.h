@@ -10,9 +10,6 @@ namespace velluno {
 class DesktopMediaControls;
 
 // org.mpris.MediaPlayer2: who plays, as the desktop's media controls list it.
-// The properties that change are announced on the bus, by the
-// PropertiesChanged signal of org.freedesktop.DBus.Properties and, for the
-// position, by Seeked; a Qt notify signal would reach no one.
 class MprisRootAdaptor final : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
@@ -44,17 +41,20 @@ private:
 };
 
 // org.mpris.MediaPlayer2.Player: the recording that plays and its controls.
+// The properties that change are announced on the bus, by the
+// PropertiesChanged signal of org.freedesktop.DBus.Properties and, for the
+// position, by Seeked; a Qt notify signal would reach no one.
+// clazy:excludeall=qproperty-without-notify
 class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
-    Q_PROPERTY(
-        QString PlaybackStatus READ playback_status) // clazy:exclude=qproperty-without-notify
+    Q_PROPERTY(QString PlaybackStatus READ playback_status)
     Q_PROPERTY(double Rate READ rate CONSTANT)
     Q_PROPERTY(double MinimumRate READ rate CONSTANT)
     Q_PROPERTY(double MaximumRate READ rate CONSTANT)
-    Q_PROPERTY(QVariantMap Metadata READ metadata)         // clazy:exclude=qproperty-without-notify
-    Q_PROPERTY(double Volume READ volume WRITE set_volume) // clazy:exclude=qproperty-without-notify
-    Q_PROPERTY(qlonglong Position READ position)           // clazy:exclude=qproperty-without-notify
+    Q_PROPERTY(QVariantMap Metadata READ metadata)
+    Q_PROPERTY(double Volume READ volume WRITE set_volume)
+    Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(bool CanGoNext READ cannot CONSTANT)
     Q_PROPERTY(bool CanGoPrevious READ cannot CONSTANT)
     Q_PROPERTY(bool CanPlay READ can_control CONSTANT)
