@@ -67,8 +67,8 @@ void ExchangeFlow::launch(Job job) {
     const quint64 exchange = ++m_newest;
     m_newest_stop = std::stop_source();
     m_running = true;
-    annotate_handoff_release(job_handoff_address());
-    m_workers.start([this, exchange, job = std::move(job), stop = m_newest_stop.get_token()] {
+    std::function<void()> task = [this, exchange, job = std::move(job),
+                                  stop = m_newest_stop.get_token()] {
         annotate_handoff_acquire(job_handoff_address());
         Delivery apply;
         try {
@@ -77,7 +77,10 @@ void ExchangeFlow::launch(Job job) {
             apply = nullptr;
         }
         post_delivery(exchange, std::move(apply));
-    });
+    };
+    // Once the task and its captures are made, before the pool takes them.
+    annotate_handoff_release(job_handoff_address());
+    m_workers.start(std::move(task));
     if (!was_running) {
         emit running_changed(true);
     }
