@@ -156,7 +156,7 @@ bool satisfiable(const httplib::Range& range, std::size_t size) {
 // As a web server answers for a file: the whole of it, or the ranges asked
 // for (206, with Content-Range, as httplib writes them); a range that lies
 // beyond the end gets 416 with the length.
-void send_file(const Request& request, Response& response, std::string bytes,
+void send_file(const Request& request, Response& response, const std::string& bytes,
                const char* content_type) {
     response.set_header("Accept-Ranges", "bytes");
     const bool all_satisfiable = std::all_of(
@@ -167,7 +167,7 @@ void send_file(const Request& request, Response& response, std::string bytes,
         response.set_header("Content-Range", "bytes */" + std::to_string(bytes.size()));
         return;
     }
-    response.set_content(std::move(bytes), content_type);
+    response.set_content(bytes, content_type);
 }
 
 // A song's own tune, or its tone recording under the extension its address
@@ -181,14 +181,14 @@ void answer_recording(const Request& request, Response& response) {
         return;
     }
     const SampleSong& song = *entry->song;
-    std::string bytes = song.recording_seconds > 0    ? tone_wav(song.recording_seconds)
-                        : song.recording_file.empty() ? recording_wav(song.shareid)
-                                                      : tone_recording(song.recording_file);
+    const std::string bytes = song.recording_seconds > 0    ? tone_wav(song.recording_seconds)
+                              : song.recording_file.empty() ? recording_wav(song.shareid)
+                                                            : tone_recording(song.recording_file);
     if (bytes.empty()) {
         response.status = kServerError;
         return;
     }
-    send_file(request, response, std::move(bytes), recording_type(name->extension));
+    send_file(request, response, bytes, recording_type(name->extension));
 }
 
 } // namespace
