@@ -123,8 +123,10 @@ void RecordingPlayer::stop() {
 }
 
 QMediaPlayer* RecordingPlayer::made_player() {
-    if (m_player == nullptr) {
+    if (!m_proxy) {
         m_proxy = std::make_unique<PlayerProxy>();
+    }
+    if (m_player == nullptr) {
         m_player = new QMediaPlayer(this);
         m_player->setObjectName(QString::fromUtf8(info_window_controls::kPlayer));
         connect_player();
