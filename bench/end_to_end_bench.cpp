@@ -10,10 +10,10 @@
 #include "app/reading/homepage_query.h"
 #include "app/reading/play_count_fetch.h"
 #include "app/reading/song_loading.h"
+#include "bench/service_process.h"
 #include "bench/window_driver.h"
 #include "net/service_endpoints.h"
 #include "net/service_hosts.h"
-#include "tests/support/loopback_socket.h"
 #include "text/now_millis.h"
 #include "tools/demo-service/large_samples.h"
 #include "tools/demo-service/sample_singers.h"
@@ -21,26 +21,17 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <csignal>
 #include <ctime>
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <netinet/in.h>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace velluno::bench {
 namespace {
@@ -82,38 +73,10 @@ std::string value_after(const std::string& text, std::string_view start) {
     return text.substr(begin, text.find('"', begin) - begin);
 }
 
-// A port nobody listens on at the moment it is asked for.
-int free_port() {
-    int port = 0;
-    const int socket = test_support::bind_loopback_socket(port);
-    ::close(socket);
-    return port;
-}
-
 struct Finished {
     double wall_ms = 0;
     std::string output;
 };
-
-// Standard output goes to `output`, or nowhere when it is -1.
-pid_t spawn(const std::vector<std::string>& arguments, int output = -1) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (output >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    pid_t pid = -1;
-    posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
 
 // Runs a program to its end; the programs measured print their own peak
 // memory, since the peak that wait4 reports also counts this process, whose
@@ -143,44 +106,6 @@ double printed_mib(const std::string& output, int position = 0) {
     constexpr double kKibPerMib = 1024;
     return static_cast<double>(values[position]) / kKibPerMib;
 }
-
-// The stand-in service, started as its own process so that its work and
-// memory are not counted as the program's.
-class ServiceProcess final {
-public:
-    ServiceProcess()
-        : m_port(free_port()),
-          m_pid(spawn({VELLUNO_DEMO_SERVICE_PATH, "--port", std::to_string(m_port)})) {
-        while (!answers()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    ~ServiceProcess() {
-        ::kill(m_pid, SIGTERM);
-        ::waitpid(m_pid, nullptr, 0);
-    }
-    ServiceProcess(const ServiceProcess&) = delete;
-    ServiceProcess& operator=(const ServiceProcess&) = delete;
-
-    std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
-    ServiceHosts hosts() const { return ServiceHosts{host(), host()}; }
-
-private:
-    bool answers() const {
-        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<std::uint16_t>(m_port));
-        const bool connected =
-            ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(socket);
-        return connected;
-    }
-
-    int m_port;
-    pid_t m_pid;
-};
 
 // Raw libcurl: one handle kept for every GET, so connections are reused as
 // the program reuses them.
@@ -214,7 +139,7 @@ private:
 
 // What every benchmark shares: the service, the main window and raw libcurl.
 struct Session {
-    ServiceProcess service;
+    ServiceProcess service{VELLUNO_DEMO_SERVICE_PATH};
     MainWindow window{service.hosts()};
     WindowDriver driver{window};
     RawClient raw;
@@ -411,7 +336,7 @@ BENCHMARK(cold_start)->Iterations(kStartRounds)->Unit(benchmark::kMillisecond);
 // Qt program's; and what opening the song with the 32 MiB answer adds to the
 // memory the program held at rest before it.
 void peak_memory(benchmark::State& state) {
-    const ServiceProcess service;
+    const ServiceProcess service(VELLUNO_DEMO_SERVICE_PATH);
     const std::string address = "http://" + service.host() + "/personal?uid=";
     Finished session_run;
     Finished bare_run;

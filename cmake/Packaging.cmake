@@ -53,10 +53,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # - qt6-translations-l10n: Qt's Chinese translations, so that Qt's own buttons
 #   and menus (the notice's OK, the text boxes' right-click menu) speak as the
 #   windows do.
-# Named as well though dpkg-shlibdeps finds it: Qt Charts, which draws the
-# play count's chart while polling.
+# Named as well though dpkg-shlibdeps finds them: Qt Charts, which draws the
+# play count's chart while polling; GStreamer's core library, which the
+# program calls itself to tell the player's web source its proxy.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, glib-networking, qt6-translations-l10n, libqt6charts6")
+    "libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, glib-networking, qt6-translations-l10n, libqt6charts6, libgstreamer1.0-0")
 # Chinese captions need a font that has them; the browser button needs xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, xdg-utils, qt6-qpa-plugins")
 

@@ -167,19 +167,52 @@ const std::optional<std::string>& proxy_of_scheme(std::string_view scheme,
     return own ? own : variables.all_proxy;
 }
 
+// The port of a proxy's address, filled in as libcurl fills it in.
+std::string proxy_port(CURLU* url) {
+    std::string port = url_part(url, CURLUPART_PORT);
+    if (port.empty()) {
+        port = url_part(url, CURLUPART_SCHEME) == kHttpsScheme ? kDefaultHttpsProxyPort
+                                                               : kDefaultProxyPort;
+    }
+    return port;
+}
+
 // "host:port" of a proxy as the variable names it ("host:port", or a whole
 // address with a scheme and perhaps a user).
-std::optional<std::string> proxy_host(std::string_view proxy) {
+std::string proxy_host(std::string_view proxy) {
     const UrlHandle url = parsed_url(proxy);
     if (!url) {
         return std::string(proxy);
     }
-    std::string port = url_part(url.get(), CURLUPART_PORT);
-    if (port.empty()) {
-        port = url_part(url.get(), CURLUPART_SCHEME) == kHttpsScheme ? kDefaultHttpsProxyPort
-                                                                     : kDefaultProxyPort;
+    return url_part(url.get(), CURLUPART_HOST) + ":" + proxy_port(url.get());
+}
+
+// The proxy's whole address: its scheme, its user if any, host and port.
+std::string proxy_address(std::string_view proxy) {
+    const UrlHandle url = parsed_url(proxy);
+    if (!url) {
+        return std::string(kDefaultScheme) + std::string(proxy);
     }
-    return url_part(url.get(), CURLUPART_HOST) + ":" + port;
+    std::string user = url_part(url.get(), CURLUPART_USER);
+    if (!user.empty()) {
+        const std::string password = url_part(url.get(), CURLUPART_PASSWORD);
+        user += (password.empty() ? "" : ":" + password) + "@";
+    }
+    return url_part(url.get(), CURLUPART_SCHEME) + std::string(kSchemeEnd) + user +
+           url_part(url.get(), CURLUPART_HOST) + ":" + proxy_port(url.get());
+}
+
+// The variable naming the proxy of an exchange with `url`; none when it goes direct.
+std::optional<std::string> chosen_proxy(std::string_view url, const ProxyVariables& variables) {
+    const UrlHandle parsed = parsed_url(url);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    const std::string host = url_part(parsed.get(), CURLUPART_HOST);
+    if (variables.no_proxy && no_proxy_exempts(*variables.no_proxy, host)) {
+        return std::nullopt;
+    }
+    return proxy_of_scheme(url_part(parsed.get(), CURLUPART_SCHEME), variables);
 }
 
 } // namespace
@@ -214,17 +247,14 @@ bool no_proxy_exempts(std::string_view no_proxy, std::string_view host) {
 }
 
 std::optional<std::string> proxy_host_for(std::string_view url, const ProxyVariables& variables) {
-    const UrlHandle parsed = parsed_url(url);
-    if (!parsed) {
-        return std::nullopt;
-    }
-    const std::string host = url_part(parsed.get(), CURLUPART_HOST);
-    if (variables.no_proxy && no_proxy_exempts(*variables.no_proxy, host)) {
-        return std::nullopt;
-    }
-    const std::optional<std::string>& proxy =
-        proxy_of_scheme(url_part(parsed.get(), CURLUPART_SCHEME), variables);
-    return proxy ? proxy_host(*proxy) : std::nullopt;
+    const std::optional<std::string> proxy = chosen_proxy(url, variables);
+    return proxy ? std::optional(proxy_host(*proxy)) : std::nullopt;
+}
+
+std::optional<std::string> proxy_address_for(std::string_view url,
+                                             const ProxyVariables& variables) {
+    const std::optional<std::string> proxy = chosen_proxy(url, variables);
+    return proxy ? std::optional(proxy_address(*proxy)) : std::nullopt;
 }
 
 } // namespace velluno

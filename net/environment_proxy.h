@@ -32,4 +32,9 @@ bool no_proxy_exempts(std::string_view no_proxy, std::string_view host);
 // proxy); none when the exchange goes direct.
 std::optional<std::string> proxy_host_for(std::string_view url, const ProxyVariables& variables);
 
+// The same proxy as a whole address, "scheme://host:port" ("http://" when the
+// variable names none), with the user and password the variable names, for
+// clients that take the proxy as an address; none when the exchange goes direct.
+std::optional<std::string> proxy_address_for(std::string_view url, const ProxyVariables& variables);
+
 } // namespace velluno

@@ -10,6 +10,7 @@
 #include <QDBusReply>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QStringList>
 #include <QWidget>
 
 namespace velluno {
@@ -132,6 +133,9 @@ QVariantMap DesktopMediaControls::metadata() const {
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(track_id())},
         {QStringLiteral("xesam:title"), m_player->song()},
     };
+    if (!m_player->singer().isEmpty()) {
+        metadata.insert(QStringLiteral("xesam:artist"), QStringList{m_player->singer()});
+    }
     if (m_player->cover().isValid()) {
         metadata.insert(QStringLiteral("mpris:artUrl"), m_player->cover().toString());
     }

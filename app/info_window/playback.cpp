@@ -68,7 +68,7 @@ bool choose_memory_settings_backend() {
     return chosen;
 }
 
-void play_in_window(InfoWindow& window, std::string_view song_json) {
+void play_in_window(InfoWindow& window, std::string_view song_json, const QString& singer) {
     RecordingPlayer& player = *window.recording_player();
     const QString address = display_text(play_address(song_json));
     if (address.trimmed().isEmpty()) {
@@ -81,7 +81,7 @@ void play_in_window(InfoWindow& window, std::string_view song_json) {
         return;
     }
     const std::optional<QUrl> cover = web_address(display_text(cover_url(song_json)));
-    player.play(*web, song_name_of(song_json), cover.value_or(QUrl()));
+    player.play(*web, song_name_of(song_json), cover.value_or(QUrl()), singer);
 }
 
 void play_in_browser(std::string_view song_json) {

@@ -36,8 +36,9 @@ std::optional<QUrl> web_address(const QString& address);
 bool choose_memory_settings_backend();
 
 // 按钮1: starts the song's recording afresh in the info window's player, or
-// says in its strip why it cannot.
-void play_in_window(InfoWindow& window, std::string_view song_json);
+// says in its strip why it cannot; `singer` is the nickname of the singer
+// whose song it is, empty when unknown.
+void play_in_window(InfoWindow& window, std::string_view song_json, const QString& singer = {});
 
 // 按钮2: hands the song's recording to the user's default program for web addresses.
 void play_in_browser(std::string_view song_json);

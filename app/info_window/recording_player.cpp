@@ -71,10 +71,12 @@ void RecordingPlayer::connect_strip() {
     });
 }
 
-void RecordingPlayer::play(const QUrl& address, const QString& song, const QUrl& cover) {
+void RecordingPlayer::play(const QUrl& address, const QString& song, const QUrl& cover,
+                           const QString& singer) {
     m_fetch_flow->cancel();
     m_song = song;
     m_cover = cover;
+    m_singer = singer;
     m_address = address;
     if (QMediaDevices::audioOutputs().isEmpty()) {
         fail(NoSoundDevice{});
@@ -121,6 +123,9 @@ void RecordingPlayer::stop() {
 }
 
 QMediaPlayer* RecordingPlayer::made_player() {
+    if (!m_proxy) {
+        m_proxy = std::make_unique<PlayerProxy>();
+    }
     if (m_player == nullptr) {
         m_player = new QMediaPlayer(this);
         m_player->setObjectName(QString::fromUtf8(info_window_controls::kPlayer));

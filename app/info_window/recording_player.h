@@ -2,11 +2,14 @@
 
 #include "app/info_window/playback_strip.h"
 #include "app/info_window/player_failure.h"
+#include "app/info_window/player_proxy.h"
 #include "app/reading/recording_fetch.h"
 
 #include <QObject>
 #include <QString>
 #include <QUrl>
+
+#include <memory>
 
 class QBuffer;
 class QMediaPlayer;
@@ -27,8 +30,10 @@ public:
     RecordingPlayer(QWidget* window, const PlaybackStrip& strip);
 
     // Plays the recording at `address` from its start, naming `song` while it
-    // plays; `cover` is the address of the song's cover, if any.
-    void play(const QUrl& address, const QString& song, const QUrl& cover = {});
+    // plays; `cover` is the address of the song's cover, if any, and `singer`
+    // the nickname of the singer whose song it is, when known.
+    void play(const QUrl& address, const QString& song, const QUrl& cover = {},
+              const QString& singer = {});
     // Stops what plays and names why the recording asked for cannot play.
     void fail(const PlayerFailure& failure);
 
@@ -51,6 +56,7 @@ public:
     // The song whose recording the player holds.
     QString song() const { return m_song; }
     QUrl cover() const { return m_cover; }
+    QString singer() const { return m_singer; }
 
 signals:
     // 播放暂停 was pressed while the player holds no recording.
@@ -82,11 +88,14 @@ private:
     PlaybackStrip m_strip;
     ExchangeFlow* m_fetch_flow;
     QMediaPlayer* m_player = nullptr;
+    // Made with the player: its web sources go through the exchanges' proxy.
+    std::unique_ptr<PlayerProxy> m_proxy;
     QBuffer* m_recording = nullptr;
     Phase m_phase = Phase::idle;
     QUrl m_address;
     QString m_song;
     QUrl m_cover;
+    QString m_singer;
     RecordingFormat m_format = RecordingFormat::unknown;
     bool m_played_some = false;
 };

@@ -93,10 +93,10 @@ void SongFeatures::show_busy_cursor_while_loading(BusyCursor& cursor) const {
     cursor.follow(m_song_flow);
 }
 
-void SongFeatures::open_song() {
+void SongFeatures::open_song(const QString& singer) {
     m_poll->song_changed();
     open_info_window();
-    load_song();
+    load_song(singer);
     m_poll_button->setEnabled(true);
 }
 
@@ -134,7 +134,7 @@ void SongFeatures::create_info_window() {
     auto* window = new InfoWindow;
     m_info_window = window;
     const auto play = [this, window] {
-        play_in_window(*window, m_song_json);
+        play_in_window(*window, m_song_json, m_singer);
     };
     connect(window->play_button(), &QPushButton::clicked, this, play);
     // 播放暂停 with no recording loaded plays the song's, as 下载播放 does.
@@ -158,7 +158,7 @@ void SongFeatures::place_info_window(InfoWindow& window) const {
 }
 
 // The fields show as soon as the detail answer is in; the cover follows.
-void SongFeatures::load_song() {
+void SongFeatures::load_song(const QString& singer) {
     const Text shareid = shareid_of_link(m_hosts, text_from_display(m_song_link->text()));
     m_loading_cover = false;
     if (InfoWindow* window = m_info_window.data()) {
@@ -169,11 +169,12 @@ void SongFeatures::load_song() {
         [hosts = m_hosts, shareid](std::stop_token cancel) {
             return fetch_song(hosts, shareid, std::move(cancel));
         },
-        [this](SongFetch fetched) { show_details(std::move(fetched)); });
+        [this, singer](SongFetch fetched) { show_details(std::move(fetched), singer); });
 }
 
-void SongFeatures::show_details(SongFetch fetched) {
+void SongFeatures::show_details(SongFetch fetched, const QString& singer) {
     m_song_json = std::move(fetched.song_json);
+    m_singer = singer;
     if (InfoWindow* window = m_info_window.data()) {
         show_song_details(*window, m_song_json, fetched.comments, {});
         window->show_loaded();
@@ -225,6 +226,7 @@ void SongFeatures::cancel_loading(bool window_gone) {
         return;
     }
     m_song_json.clear();
+    m_singer.clear();
     if (!window_gone && !m_info_window.isNull()) {
         show_song_details(*m_info_window, m_song_json, {});
         m_info_window->show_loaded();

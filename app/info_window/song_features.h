@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QLineEdit;
 class QPushButton;
@@ -40,8 +41,10 @@ public:
     // The busy cursor shows while a song loads.
     void show_busy_cursor_while_loading(BusyCursor& cursor) const;
 
-    // A left click in the song list, once the clicked row's link stands in 编辑框2.
-    void open_song();
+    // A left click in the song list, once the clicked row's link stands in
+    // 编辑框2; `singer` is the nickname of the singer whose list it is, empty
+    // when unknown.
+    void open_song(const QString& singer);
     // The main window has moved.
     void follow_main_window();
 
@@ -57,8 +60,8 @@ private:
     void open_info_window();
     void create_info_window();
     void place_info_window(InfoWindow& window) const;
-    void load_song();
-    void show_details(SongFetch fetched);
+    void load_song(const QString& singer);
+    void show_details(SongFetch fetched, const QString& singer);
     void show_cover(const CoverFetch& fetched);
     // Esc, or the info window closing (`window_gone`), while the song loads.
     void cancel_loading(bool window_gone);
@@ -73,8 +76,9 @@ private:
     ExchangeFlow* m_song_flow;
     bool m_loading_cover = false;
     QPointer<InfoWindow> m_info_window;
-    // The song last loaded; it outlives the info window.
+    // The song last loaded, and its singer's nickname; they outlive the info window.
     Text m_song_json;
+    QString m_singer;
 };
 
 } // namespace velluno

@@ -156,7 +156,7 @@ void MainWindow::open_listed_song(const Text& link, const Text& title) {
     }
     m_controls.song_link_box->setText(display_text(link));
     name_counted_song(*m_controls.play_count.count_label, display_text(title));
-    m_song_features->open_song();
+    m_song_features->open_song(display_text(singer_nickname(m_profile_json)));
 }
 
 // End rows have no menu. The menu keeps the song it was opened for, also

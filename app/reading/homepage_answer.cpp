@@ -104,4 +104,8 @@ Text profile_card_text(std::string_view profile_json) {
     return card;
 }
 
+Text singer_nickname(std::string_view profile_json) {
+    return card_value(profile_json, kNicknameLine);
+}
+
 } // namespace velluno

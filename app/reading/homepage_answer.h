@@ -26,4 +26,8 @@ Text avatar_url(std::string_view answer);
 // values end at their closing quote and show with their escapes resolved.
 Text profile_card_text(std::string_view profile_json);
 
+// The singer's nickname as the profile card shows it; empty text when the
+// answer names none.
+Text singer_nickname(std::string_view profile_json);
+
 } // namespace velluno

@@ -19,10 +19,14 @@ struct CardLine {
     CardValue kind;
 };
 
+// The singer's nickname, the card's second line.
+inline constexpr CardLine kNicknameLine{"昵称:", "\",\"nickname\":\"", "\",\"sCityId\":\"",
+                                        CardValue::text};
+
 // The card's lines from top to bottom.
 inline constexpr std::array kCardLines{
     CardLine{"UID:", "kge_uid\":\"", "\"", CardValue::text},
-    CardLine{"昵称:", "\",\"nickname\":\"", "\",\"sCityId\":\"", CardValue::text},
+    kNicknameLine,
     CardLine{"年龄:", "{\"age\":", ",", CardValue::number},
     CardLine{"等级:", "\",\"level\":", ",\"levelname\":\"", CardValue::number},
     CardLine{"等级名:", "levelname\":\"", "\"", CardValue::text},

@@ -3,13 +3,16 @@
 
 #include "app/info_window/info_window.h"
 #include "app/info_window/playback.h"
+#include "app/main_window/main_window.h"
 #include "app/reading/display_text.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/recording_server.h"
 
 #include <QMediaPlayer>
 #include <QProcess>
+#include <QPushButton>
 #include <QSlider>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <cstdlib>
@@ -22,6 +25,8 @@ namespace {
 constexpr int kWaitMs = 30000;
 constexpr qint64 kToleranceMs = 500;
 constexpr auto kSongName = "桌面上的歌";
+// The singer whose nickname holds a character beyond the BMP.
+constexpr std::size_t kEmojiSingerSongs = 9;
 
 Text song_answer(const QUrl& address) {
     return text_from_display(QStringLiteral("jsopgetsonginfo({\n\"song_name\":\"") +
@@ -47,6 +52,15 @@ bool has_session_bus() {
     return qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
 }
 
+InfoWindow* open_info_window() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* info = qobject_cast<InfoWindow*>(window)) {
+            return info;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class DesktopMediaTest final : public QObject {
@@ -55,6 +69,7 @@ class DesktopMediaTest final : public QObject {
 private slots:
     void initTestCase();
     void playerctlSeesAndDrivesThePlayer();
+    void artistIsTheSingerWhoseSongPlays();
     void withoutABusNothingIsSaid();
 
 private:
@@ -77,6 +92,8 @@ void DesktopMediaTest::playerctlSeesAndDrivesThePlayer() {
 
     QCOMPARE(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
              QString::fromUtf8(kSongName));
+    // Played without a singer: no artist at all, not an empty one.
+    QVERIFY(!playerctl({QStringLiteral("metadata")}).contains(QStringLiteral("xesam:artist")));
     QCOMPARE(playerctl({QStringLiteral("status")}), QStringLiteral("Playing"));
 
     QCOMPARE(playerctl({QStringLiteral("play-pause")}), QString());
@@ -95,6 +112,39 @@ void DesktopMediaTest::playerctlSeesAndDrivesThePlayer() {
 
     QCOMPARE(playerctl({QStringLiteral("play")}), QString());
     QTRY_COMPARE(player->playbackState(), QMediaPlayer::PlayingState);
+}
+
+// A song opened from the main window's list plays under the nickname the
+// profile card shows, as the one artist of the list MPRIS gives.
+void DesktopMediaTest::artistIsTheSingerWhoseSongPlays() {
+    if (!has_session_bus()) {
+        QSKIP("runs on a session bus of its own (desktop_media_on_a_session_bus)");
+    }
+    const demo::SampleSinger* singer = singer_with_songs(kEmojiSingerSongs);
+    QVERIFY(singer != nullptr);
+    LoopbackService service;
+    QVERIFY(service.running());
+    MainWindow window(service.hosts());
+    window.show();
+    query_homepage(window, homepage_address(singer->uid));
+    auto& songs = *find_control<QTableWidget>(window, "超级列表框1");
+    {
+        const NoticeAnswerer answerer;
+        click_at(songs, row_point(songs, 0));
+    }
+    InfoWindow* info = open_info_window();
+    QVERIFY(info != nullptr);
+    QTest::mouseClick(info->play_button(), Qt::LeftButton);
+    auto* player = info->findChild<QMediaPlayer*>(QStringLiteral("超文本浏览框1"));
+    QVERIFY(player != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0, kWaitMs);
+
+    const QString nickname = QString::fromStdString(singer->nickname);
+    QCOMPARE(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:artist")}), nickname);
+    QCOMPARE(playerctl({QStringLiteral("metadata"), QStringLiteral("--format"),
+                        QStringLiteral("{{artist}}")}),
+             nickname);
+    info->close();
 }
 
 // The player plays, and neither Qt's bus library nor the program says a word

@@ -64,7 +64,8 @@ TEST_F(HomepageRouteTest, AnswerIsUtf8WrappedInTheCallbackAlone) {
 
 // The song list reads data.ugclist page by page: 8 songs at most, in order.
 TEST_F(HomepageRouteTest, PagesHoldTheSongsInOrder) {
-    const std::vector<std::vector<int>> page_sizes = {{8, 8, 3, 0}, {8, 1, 0}, {8, 0}, {3, 0}, {0}};
+    const std::vector<std::vector<int>> page_sizes = {{8, 8, 3, 0}, {8, 1, 0}, {8, 0},
+                                                      {3, 0},       {0},       {6, 0}};
     ASSERT_EQ(sample_singers().size(), page_sizes.size());
     for (std::size_t s = 0; s < page_sizes.size(); ++s) {
         const SampleSinger& singer = sample_singers()[s];

@@ -2,6 +2,8 @@
 #include "text/charset.h"
 #include "text/replace_pairs.h"
 #include "text/text_between.h"
+#include "tools/demo-service/format_samples.h"
+#include "tools/demo-service/sample_lookup.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -104,6 +106,117 @@ TEST_F(MediaRouteTest, RecordingsArePlayableWavesOfAFewSeconds) {
     }
 }
 
+// What a player needs to tell each format by its first bytes.
+struct ToneFormat {
+    std::string shareid;
+    std::string extension;
+    std::string content_type;
+    std::size_t magic_offset;
+    std::string magic;
+};
+
+const std::vector<ToneFormat>& tone_formats() {
+    static const std::vector<ToneFormat> formats{
+        {"tonesm4a", ".m4a", "audio/mp4", 4, "ftyp"}, {"tonesmp3", ".mp3", "audio/mpeg", 0, "ID3"},
+        {"tonesmp4", ".mp4", "video/mp4", 4, "ftyp"}, {"tonesogg", ".ogg", "audio/ogg", 0, "OggS"},
+        {"toneswav", ".wav", "audio/wav", 0, "RIFF"},
+    };
+    return formats;
+}
+
+const SampleSong& format_song(const std::string& shareid) {
+    return *find_song(shareid)->song;
+}
+
+// The format singer's songs are listed with the samples, each recording in
+// its own format, whole, with the headers a web server sends for a file.
+TEST_F(MediaRouteTest, FormatSamplesServeTheirToneRecordings) {
+    ASSERT_TRUE(find_singer(kFormatSingerUid));
+    std::set<std::string> recordings;
+    for (const ToneFormat& format : tone_formats()) {
+        SCOPED_TRACE(format.shareid);
+        const std::string path = recording_path(format_song(format.shareid));
+        EXPECT_TRUE(path.ends_with(format.extension)) << path;
+        const httplib::Result result = get(path);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 200);
+        EXPECT_EQ(result->get_header_value("Content-Type"), format.content_type);
+        EXPECT_EQ(result->get_header_value("Content-Length"), std::to_string(result->body.size()));
+        EXPECT_EQ(result->get_header_value("Accept-Ranges"), "bytes");
+        ASSERT_GT(result->body.size(), format.magic_offset + format.magic.size());
+        EXPECT_EQ(result->body.substr(format.magic_offset, format.magic.size()), format.magic);
+        EXPECT_TRUE(recordings.insert(result->body).second) << "each format has a file of its own";
+    }
+}
+
+struct RangeCase {
+    std::string name;
+    std::string range; // "{end}" stands for the recording's length
+    int status;
+    std::string content_range; // with "{size}" for the length
+    std::size_t first;         // what the body holds, when it is a part
+    std::size_t length;
+};
+
+std::string with_size(std::string text, std::size_t size) {
+    for (const std::string_view mark : {"{size}", "{end}"}) {
+        const std::size_t at = text.find(mark);
+        if (at != std::string::npos) {
+            text.replace(at, mark.size(), std::to_string(size));
+        }
+    }
+    return text;
+}
+
+// Range requests, which the players' readers of MP4 and Ogg need to seek.
+TEST_F(MediaRouteTest, FormatSamplesAnswerRangeRequests) {
+    const std::vector<RangeCase> cases{
+        {"a middle part", "bytes=100-199", 206, "bytes 100-199/{size}", 100, 100},
+        {"from an offset to the end", "bytes=1000-", 206, "", 1000, 0},
+        {"the last bytes", "bytes=-10", 206, "", 0, 10},
+        {"beyond the end", "bytes={end}-", 416, "bytes */{size}", 0, 0},
+        {"far beyond the end", "bytes={end}-99999999", 416, "bytes */{size}", 0, 0},
+    };
+    for (const ToneFormat& format : tone_formats()) {
+        const std::string path = recording_path(format_song(format.shareid));
+        const httplib::Result whole = get(path);
+        ASSERT_TRUE(whole);
+        const std::string& bytes = whole->body;
+        const std::size_t size = bytes.size();
+        for (const RangeCase& c : cases) {
+            SCOPED_TRACE(format.shareid + ": " + c.name);
+            const httplib::Result result =
+                m_client->Get(path, {{"Range", with_size(c.range, size)}});
+            ASSERT_TRUE(result);
+            ASSERT_EQ(result->status, c.status);
+            if (c.status == 416) {
+                EXPECT_EQ(result->get_header_value("Content-Range"),
+                          with_size(c.content_range, size));
+                EXPECT_TRUE(result->body.empty());
+                continue;
+            }
+            const std::size_t first = c.range.starts_with("bytes=-") ? size - c.length : c.first;
+            const std::size_t length = c.length == 0 ? size - first : c.length;
+            const std::string content_range =
+                c.content_range.empty() ? "bytes " + std::to_string(first) + "-" +
+                                              std::to_string(first + length - 1) + "/{size}"
+                                        : c.content_range;
+            EXPECT_EQ(result->get_header_value("Content-Range"), with_size(content_range, size));
+            EXPECT_EQ(result->get_header_value("Content-Length"), std::to_string(length));
+            EXPECT_EQ(result->body, bytes.substr(first, length));
+        }
+    }
+}
+
+// The lost recording's address is in the answer like any other, and not found.
+TEST_F(MediaRouteTest, LostRecordingIsNotFound) {
+    const std::string path = recording_path(format_song("toneslost"));
+    ASSERT_FALSE(path.empty());
+    const httplib::Result result = get(path);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 404);
+}
+
 TEST_F(MediaRouteTest, SharePageNamesTheSongAndItsSinger) {
     for (const SampleSinger& singer : sample_singers()) {
         for (const SampleSong& song : singer.songs) {
@@ -139,6 +252,9 @@ TEST_F(MediaRouteTest, UnknownPathsAndIdsGetNotFound) {
         "/recordings/nosuchsong.wav",
         "/recordings/" + song.shareid + ".mp3",
         "/recordings/" + song.shareid + ".wav/more",
+        "/recordings/" + song.shareid,
+        "/recordings/tonesmp3.wav",
+        "/recordings/tonesmp3.m4a",
     };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);

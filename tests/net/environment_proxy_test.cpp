@@ -89,5 +89,35 @@ TEST(EnvironmentProxy, PicksTheProxyOfTheAddressScheme) {
     }
 }
 
+// The same choice, as the whole address that a client taking a proxy address reads.
+TEST(EnvironmentProxy, NamesTheChosenProxyAsAWholeAddress) {
+    const ProxyVariables both{.http_proxy = "plain.proxy:3128",
+                              .https_proxy = "https://secure.proxy",
+                              .no_proxy = "127.0.0.1"};
+    const std::vector<ChoiceCase> cases{
+        {"no scheme: http", both, "http://media.example.org/a.m4a", "http://plain.proxy:3128"},
+        {"https proxy, port filled in", both, "https://media.example.org/a.m4a",
+         "https://secure.proxy:443"},
+        {"exempted address", both, "http://127.0.0.1:8080/a.m4a", std::nullopt},
+        {"all_proxy stands in",
+         {.all_proxy = "all.proxy:9000"},
+         "http://a.org/",
+         "http://all.proxy:9000"},
+        {"no port: libcurl's 1080",
+         {.http_proxy = "proxy.lan"},
+         "http://a.org/",
+         "http://proxy.lan:1080"},
+        {"user and password kept",
+         {.http_proxy = "http://me:se%40cret@proxy.lan:8080/"},
+         "http://a.org/",
+         "http://me:se%40cret@proxy.lan:8080"},
+        {"an IPv6 proxy", {.http_proxy = "[::1]:3128"}, "http://a.org/", "http://[::1]:3128"},
+        {"none set", {}, "http://a.org/", std::nullopt},
+    };
+    for (const ChoiceCase& c : cases) {
+        EXPECT_EQ(proxy_address_for(c.url, c.variables), c.proxy) << c.name;
+    }
+}
+
 } // namespace
 } // namespace velluno

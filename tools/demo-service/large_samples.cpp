@@ -87,6 +87,14 @@ SampleSinger large_threads(std::string_view uid) {
     return singer;
 }
 
+SampleSinger long_recording(std::string_view uid) {
+    SampleSinger singer = singer_named(uid, "唱得很长的人");
+    SampleSong song = numbered_song(uid, 1);
+    song.recording_seconds = kLongRecordingSeconds;
+    singer.songs.push_back(std::move(song));
+    return singer;
+}
+
 } // namespace
 
 const SampleSinger* large_singer(std::string_view uid) {
@@ -102,11 +110,16 @@ const SampleSinger* large_singer(std::string_view uid) {
         static const SampleSinger singer = large_threads(kLargeThreadsUid);
         return &singer;
     }
+    if (uid == kLongRecordingUid) {
+        static const SampleSinger singer = long_recording(kLongRecordingUid);
+        return &singer;
+    }
     return nullptr;
 }
 
 const SampleSinger* large_singer_of_song(std::string_view shareid) {
-    for (const std::string_view uid : {kTenThousandSongsUid, kThousandSongsUid, kLargeThreadsUid}) {
+    for (const std::string_view uid :
+         {kTenThousandSongsUid, kThousandSongsUid, kLargeThreadsUid, kLongRecordingUid}) {
         const std::string prefix = std::string(uid) + std::string(kShareidSeparator);
         if (shareid.starts_with(prefix)) {
             return large_singer(uid);

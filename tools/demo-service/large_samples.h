@@ -18,6 +18,10 @@ inline constexpr std::string_view kTenThousandSongsUid = "bulksongs10000";
 inline constexpr std::string_view kLargeThreadsUid = "bulkcomments";
 inline constexpr int kManyComments = 50000;
 inline constexpr std::size_t kLargeAnswerBytes = std::size_t{32} << 20;
+// One song whose recording is a plain tone of ten minutes, a WAV file made on
+// request (about 25 MiB).
+inline constexpr std::string_view kLongRecordingUid = "bulklongrecording";
+inline constexpr int kLongRecordingSeconds = 600;
 
 // The large singer with `uid`; nullptr for any other uid.
 const SampleSinger* large_singer(std::string_view uid);

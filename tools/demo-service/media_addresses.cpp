@@ -7,7 +7,7 @@ namespace {
 constexpr std::string_view kScheme = "http://";
 constexpr std::string_view kPngExtension = ".png";
 constexpr std::string_view kJpegExtension = ".jpg";
-constexpr std::string_view kRecordingExtension = ".wav";
+constexpr std::string_view kTuneExtension = ".wav";
 
 std::string_view extension_of(PictureFormat format) {
     return format == PictureFormat::png ? kPngExtension : kJpegExtension;
@@ -41,8 +41,13 @@ std::string cover_address(std::string_view host, std::string_view shareid, Pictu
     return address(host, kCoverPath, shareid, extension_of(format));
 }
 
-std::string recording_address(std::string_view host, std::string_view shareid) {
-    return address(host, kRecordingPath, shareid, kRecordingExtension);
+std::string recording_extension(const SampleSong& song) {
+    const std::size_t dot = song.recording_file.rfind('.');
+    return dot == std::string::npos ? std::string(kTuneExtension) : song.recording_file.substr(dot);
+}
+
+std::string recording_address(std::string_view host, const SampleSong& song) {
+    return address(host, kRecordingPath, song.shareid, recording_extension(song));
 }
 
 std::optional<PictureName> parse_picture_name(std::string_view name) {
@@ -54,8 +59,12 @@ std::optional<PictureName> parse_picture_name(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<std::string> parse_recording_name(std::string_view name) {
-    return id_before(name, kRecordingExtension);
+std::optional<RecordingName> parse_recording_name(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return std::nullopt;
+    }
+    return RecordingName{std::string(name.substr(0, dot)), std::string(name.substr(dot))};
 }
 
 } // namespace velluno::demo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/demo-service/sample_singers.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +19,11 @@ PictureFormat picture_format_for(int number);
 
 std::string avatar_address(std::string_view host, std::string_view uid, PictureFormat format);
 std::string cover_address(std::string_view host, std::string_view shareid, PictureFormat format);
-std::string recording_address(std::string_view host, std::string_view shareid);
+std::string recording_address(std::string_view host, const SampleSong& song);
+
+// The extension of the song's recording: ".wav" for a tune of its own, else
+// that of its tone recording (".mp3", ...).
+std::string recording_extension(const SampleSong& song);
 
 // A picture's file name ("<id>.png" or "<id>.jpg") split into id and format.
 struct PictureName {
@@ -26,7 +32,11 @@ struct PictureName {
 };
 std::optional<PictureName> parse_picture_name(std::string_view name);
 
-// The shareid of a recording's file name "<shareid>.wav".
-std::optional<std::string> parse_recording_name(std::string_view name);
+// A recording's file name "<shareid>.<extension>" split at its last dot.
+struct RecordingName {
+    std::string shareid;
+    std::string extension; // with its dot: ".wav"
+};
+std::optional<RecordingName> parse_recording_name(std::string_view name);
 
 } // namespace velluno::demo

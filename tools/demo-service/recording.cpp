@@ -2,6 +2,9 @@
 
 #include "tools/demo-service/stable_hash.h"
 
+#include <QFile>
+#include <QString>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +15,8 @@ namespace velluno::demo {
 
 namespace {
 
+// Where the build puts the tone recordings among the service's resources.
+constexpr auto kToneRecordings = ":/recordings/";
 constexpr std::uint32_t kSampleRate = 22050;
 constexpr std::uint16_t kChannels = 1;
 constexpr std::uint16_t kBitsPerSample = 16;
@@ -23,6 +28,7 @@ constexpr double kAttackSeconds = 0.02;
 constexpr double kBaseFrequency = 220.0;
 constexpr double kVolume = 0.3;
 constexpr double kOvertoneShare = 0.3;
+constexpr double kToneFrequency = 440.0;
 // A pentatonic scale in semitones above the base: any tune drawn from it sounds tidy.
 constexpr std::array kScale = {0, 2, 4, 7, 9, 12, 14, 16};
 
@@ -80,6 +86,27 @@ std::string recording_wav(std::string_view shareid) {
         append_note(samples, kBaseFrequency * std::pow(2.0, semitones / 12.0));
     }
     return wav_header(static_cast<std::uint32_t>(samples.size())) + samples;
+}
+
+std::string tone_wav(int seconds) {
+    const auto samples = static_cast<std::uint32_t>(seconds) * kSampleRate;
+    std::string wav = wav_header(samples * (kBitsPerSample / 8));
+    wav.reserve(wav.size() + samples * (kBitsPerSample / 8));
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double value = kVolume * std::sin(2.0 * std::numbers::pi * kToneFrequency * t);
+        append_u16(wav, static_cast<std::uint16_t>(static_cast<std::int16_t>(value * 32767.0)));
+    }
+    return wav;
+}
+
+std::string tone_recording(std::string_view file) {
+    QFile recording(QString::fromLatin1(kToneRecordings) +
+                    QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())));
+    if (!recording.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return recording.readAll().toStdString();
 }
 
 } // namespace velluno::demo

@@ -8,6 +8,7 @@
 #include "tools/demo-service/song_detail_answer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <httplib.h>
 
@@ -36,9 +37,21 @@ constexpr auto kJsonpType = "application/javascript; charset=utf-8";
 constexpr auto kHtmlType = "text/html; charset=utf-8";
 constexpr auto kPngType = "image/png";
 constexpr auto kJpegType = "image/jpeg";
-constexpr auto kWavType = "audio/wav";
 constexpr int kNotFound = 404;
 constexpr int kServerError = 500;
+constexpr int kRangeNotSatisfiable = 416;
+
+struct RecordingType {
+    std::string_view extension;
+    const char* content_type;
+};
+
+constexpr std::array kRecordingTypes{
+    RecordingType{".m4a", "audio/mp4"}, RecordingType{".mp3", "audio/mpeg"},
+    RecordingType{".mp4", "video/mp4"}, RecordingType{".ogg", "audio/ogg"},
+    RecordingType{".wav", "audio/wav"},
+};
+constexpr auto kOtherType = "application/octet-stream";
 
 // httplib routes are regular expressions; the fixed paths must match literally.
 std::string literal_pattern(std::string_view text) {
@@ -123,13 +136,59 @@ void answer_cover(const Request& request, Response& response) {
     send_picture(response, cover_picture(name->id, song->number, name->format), name->format);
 }
 
+const char* recording_type(std::string_view extension) {
+    for (const RecordingType& type : kRecordingTypes) {
+        if (type.extension == extension) {
+            return type.content_type;
+        }
+    }
+    return kOtherType;
+}
+
+// httplib reads "bytes=first-last" as (first, last), "bytes=first-" as
+// (first, -1) and "bytes=-length" as (-1, length); it answers a range that
+// ends before it starts with 416 itself.
+bool satisfiable(const httplib::Range& range, std::size_t size) {
+    const auto [first, last] = range;
+    return first < 0 ? last > 0 : static_cast<std::size_t>(first) < size;
+}
+
+// As a web server answers for a file: the whole of it, or the ranges asked
+// for (206, with Content-Range, as httplib writes them); a range that lies
+// beyond the end gets 416 with the length.
+void send_file(const Request& request, Response& response, const std::string& bytes,
+               const char* content_type) {
+    response.set_header("Accept-Ranges", "bytes");
+    const bool all_satisfiable = std::all_of(
+        request.ranges.begin(), request.ranges.end(),
+        [size = bytes.size()](const httplib::Range& range) { return satisfiable(range, size); });
+    if (!all_satisfiable) {
+        response.status = kRangeNotSatisfiable;
+        response.set_header("Content-Range", "bytes */" + std::to_string(bytes.size()));
+        return;
+    }
+    response.set_content(bytes, content_type);
+}
+
+// A song's own tune, or its tone recording under the extension its address
+// names; a lost one, or any other name, is not found.
 void answer_recording(const Request& request, Response& response) {
-    const std::optional<std::string> shareid = parse_recording_name(request.matches[1].str());
-    if (!shareid || !find_song(*shareid)) {
+    const std::optional<RecordingName> name = parse_recording_name(request.matches[1].str());
+    const std::optional<SongEntry> entry = name ? find_song(name->shareid) : std::nullopt;
+    if (!entry || entry->song->recording_lost ||
+        name->extension != recording_extension(*entry->song)) {
         response.status = kNotFound;
         return;
     }
-    response.set_content(recording_wav(*shareid), kWavType);
+    const SampleSong& song = *entry->song;
+    const std::string bytes = song.recording_seconds > 0    ? tone_wav(song.recording_seconds)
+                              : song.recording_file.empty() ? recording_wav(song.shareid)
+                                                            : tone_recording(song.recording_file);
+    if (bytes.empty()) {
+        response.status = kServerError;
+        return;
+    }
+    send_file(request, response, bytes, recording_type(name->extension));
 }
 
 } // namespace

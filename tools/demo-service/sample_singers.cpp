@@ -1,5 +1,6 @@
 #include "tools/demo-service/sample_singers.h"
 
+#include "tools/demo-service/format_samples.h"
 #include "tools/demo-service/stable_hash.h"
 
 #include <array>
@@ -168,6 +169,7 @@ std::vector<SampleSinger> make_singers() {
         }
         singers.push_back(std::move(singer));
     }
+    singers.push_back(format_singer());
     return singers;
 }
 

@@ -47,7 +47,7 @@ std::string page(const std::string& title, const std::string& body) {
 std::string share_page(const SongEntry& entry, std::string_view host) {
     const std::string title = html_text(entry.song->title);
     const std::string singer = html_text(entry.singer->nickname);
-    const std::string recording = recording_address(host, entry.song->shareid);
+    const std::string recording = recording_address(host, *entry.song);
     return page(title + " - " + singer, "<h1>" + title + "</h1>\n<p>" + std::string(kSingerLabel) +
                                             singer + "</p>\n" + "<audio controls src=\"" +
                                             recording + "\"></audio>\n");

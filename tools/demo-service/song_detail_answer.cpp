@@ -47,7 +47,7 @@ std::string song_detail_answer(const SongEntry& entry, int play_num, std::string
         text_member("song_name", song.title),
         text_member("content", song.introduction),
         text_member("cover", cover),
-        text_member("playurl", with_escaped_slashes(recording_address(host, song.shareid))),
+        text_member("playurl", with_escaped_slashes(recording_address(host, song))),
         number_member("play_num", play_num),
         raw_member("comments", comment_list(song, *entry.singer)),
     }));
