@@ -185,7 +185,7 @@ void MainWindow::load_next_page() {
     if (m_song_list_flow->running() || !offers_next_page(list, list.current_row())) {
         return;
     }
-    list.delete_row(list.rowCount() - 1);
+    list.delete_row(list.row_count() - 1);
     ++m_page_counter;
     const int page = m_page_counter;
     m_requested_page = page;
@@ -249,7 +249,7 @@ void MainWindow::cancel_song_list_exchange() {
 // The card and the avatar stay as they were while a query runs; only the rows go.
 void MainWindow::restore_rows_before_query() {
     m_requested_page = kNoPage;
-    m_controls.song_list->append_rows(m_rows_before_query);
+    m_controls.song_list->append_rows(std::move(m_rows_before_query));
     m_rows_before_query.clear();
     select_open_song();
 }

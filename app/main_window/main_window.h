@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/main_window/main_window_layout.h"
+#include "app/main_window/song_rows_model.h"
 #include "net/service_hosts.h"
 #include "text/text_types.h"
 
 #include <QPoint>
-#include <QStringList>
 #include <QWidget>
 
 #include <vector>
@@ -79,7 +79,7 @@ private:
     int m_page_counter = 0;
     // The rows listed when the running query was sent; a cancelled query
     // brings them back.
-    std::vector<QStringList> m_rows_before_query;
+    std::vector<SongRow> m_rows_before_query;
 };
 
 } // namespace velluno
