@@ -7,6 +7,7 @@
 
 #include "app/info_window/song_details.h"
 #include "app/main_window/main_window.h"
+#include "app/reading/homepage_answer.h"
 #include "app/reading/homepage_query.h"
 #include "app/reading/play_count_fetch.h"
 #include "app/reading/song_loading.h"
@@ -314,19 +315,23 @@ void side_by_side(benchmark::State& state, const std::function<void()>& program,
     }
 }
 
+// The homepage answer, then the avatar it names, as the program fetches them.
+void query_exchanges(const ServiceHosts& hosts, const std::string& typed) {
+    const HomepageFetch homepage = fetch_homepage(hosts, typed, {});
+    benchmark::DoNotOptimize(fetch_avatar(avatar_url(homepage.answer), {}));
+}
+
 void query_flow(benchmark::State& state, std::string_view uid) {
     Session& shared = session();
     const QString address = shared.address(uid);
     const std::string typed = address.toStdString();
-    side_by_side(
-        state, [&] { shared.driver.query(address); },
-        {.raw = [&] { shared.raw_query(uid); },
-         .exchanges =
-             [&] { benchmark::DoNotOptimize(fetch_homepage(shared.service.hosts(), typed, {})); },
-         .floor =
-             [&] {
-                 shared.floor_query(uid);
-             }});
+    side_by_side(state, [&] { shared.driver.query(address); },
+                 {.raw = [&] { shared.raw_query(uid); },
+                  .exchanges = [&] { query_exchanges(shared.service.hosts(), typed); },
+                  .floor =
+                      [&] {
+                          shared.floor_query(uid);
+                      }});
     state.counters["rows"] = shared.driver.song_rows();
     state.counters["floor_rows"] = shared.floor.rows();
 }
