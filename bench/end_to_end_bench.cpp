@@ -7,9 +7,12 @@
 
 #include "app/info_window/song_details.h"
 #include "app/main_window/main_window.h"
+#include "app/reading/homepage_answer.h"
 #include "app/reading/homepage_query.h"
 #include "app/reading/play_count_fetch.h"
 #include "app/reading/song_loading.h"
+#include "bench/floor_window.h"
+#include "bench/raw_client.h"
 #include "bench/service_process.h"
 #include "bench/window_driver.h"
 #include "net/service_endpoints.h"
@@ -107,42 +110,13 @@ double printed_mib(const std::string& output, int position = 0) {
     return static_cast<double>(values[position]) / kKibPerMib;
 }
 
-// Raw libcurl: one handle kept for every GET, so connections are reused as
-// the program reuses them.
-class RawClient final {
-public:
-    RawClient() : m_handle(curl_easy_init()) {
-        curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &RawClient::write);
-        curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, &m_body);
-        curl_easy_setopt(m_handle, CURLOPT_ACCEPT_ENCODING, "");
-    }
-    ~RawClient() { curl_easy_cleanup(m_handle); }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-
-    const std::string& get(const std::string& url) {
-        m_body.clear();
-        curl_easy_setopt(m_handle, CURLOPT_URL, url.c_str());
-        curl_easy_perform(m_handle);
-        return m_body;
-    }
-
-private:
-    static std::size_t write(char* data, std::size_t, std::size_t size, void* body) {
-        static_cast<std::string*>(body)->append(data, size);
-        return size;
-    }
-
-    CURL* m_handle;
-    std::string m_body;
-};
-
 // What every benchmark shares: the service, the main window and raw libcurl.
 struct Session {
     ServiceProcess service{VELLUNO_DEMO_SERVICE_PATH};
     MainWindow window{service.hosts()};
     WindowDriver driver{window};
     RawClient raw;
+    FloorWindow floor;
 
     Session() { window.show(); }
 
@@ -155,6 +129,14 @@ struct Session {
         const std::string answer =
             raw.get(homepage_page_url(service.hosts(), 1, uid, now_millis_text()));
         raw.get(value_after(answer, kAvatarStart));
+    }
+    // The same GETs, their texts shown by the floor window once painted.
+    void floor_query(std::string_view uid) {
+        const std::string answer =
+            raw.get(homepage_page_url(service.hosts(), 1, uid, now_millis_text()));
+        const std::string avatar = raw.get(value_after(answer, kAvatarStart));
+        floor.show(answer, avatar, service.host());
+        QCoreApplication::processEvents();
     }
     // The detail GET and the cover GET of a song's opening.
     void raw_song(std::string_view shareid) {
@@ -200,18 +182,30 @@ struct TimedFlow {
     }
 };
 
-// Runs the program's flow, raw libcurl's and, when given, the program's
-// exchanges alone (what its worker threads do, called here without a
-// window) in turns, each round led by the next of them, and reports the
-// medians and the ratios to raw libcurl. The exchanges alone show how much of
-// the program's time is the network and the reading of the answers, and how
-// much is the window showing them, which raw libcurl does not do.
+// What a flow of the program is set beside: raw libcurl doing the same GETs;
+// the program's exchanges alone (what its worker threads do, called here
+// without a window), which show how much of the program's time is the
+// network and the reading of the answers, and how much is the window showing
+// them; and the floor, stock widgets showing the same texts from raw
+// libcurl's answers, which is as fast as a window that shows them can be.
+struct Peers {
+    std::function<void()> raw;
+    std::function<void()> exchanges;
+    std::function<void()> floor;
+};
+
+// Runs the program's flow and its peers in turns, each round led by the next
+// of them, and reports the medians and the ratios to raw libcurl and to the floor.
 void side_by_side(benchmark::State& state, const std::function<void()>& program,
-                  const std::function<void()>& raw,
-                  const std::function<void()>& exchanges = nullptr) {
-    std::vector<TimedFlow> flows{{program, {}, {}}, {raw, {}, {}}};
-    if (exchanges) {
-        flows.push_back({exchanges, {}, {}});
+                  const Peers& peers) {
+    std::vector<TimedFlow> flows{{program, {}, {}}, {peers.raw, {}, {}}};
+    const std::size_t exchanges = flows.size();
+    if (peers.exchanges) {
+        flows.push_back({peers.exchanges, {}, {}});
+    }
+    const std::size_t floor = flows.size();
+    if (peers.floor) {
+        flows.push_back({peers.floor, {}, {}});
     }
     for (TimedFlow& flow : flows) {
         flow.run();
@@ -232,21 +226,39 @@ void side_by_side(benchmark::State& state, const std::function<void()>& program,
     state.counters["ratio"] = ratio(median(flows[0].wall_ms));
     state.counters["program_cpu_ms"] = median(flows[0].cpu_ms);
     state.counters["raw_cpu_ms"] = median(flows[1].cpu_ms);
-    if (exchanges) {
-        state.counters["exchanges_ms"] = median(flows[2].wall_ms);
-        state.counters["exchanges_ratio"] = ratio(median(flows[2].wall_ms));
-        state.counters["exchanges_cpu_ms"] = median(flows[2].cpu_ms);
+    if (peers.exchanges) {
+        state.counters["exchanges_ms"] = median(flows[exchanges].wall_ms);
+        state.counters["exchanges_ratio"] = ratio(median(flows[exchanges].wall_ms));
+        state.counters["exchanges_cpu_ms"] = median(flows[exchanges].cpu_ms);
     }
+    if (peers.floor) {
+        const double floor_median = median(flows[floor].wall_ms);
+        state.counters["floor_ms"] = floor_median;
+        state.counters["floor_cpu_ms"] = median(flows[floor].cpu_ms);
+        state.counters["floor_ratio"] =
+            floor_median > 0 ? median(flows[0].wall_ms) / floor_median : 0;
+    }
+}
+
+// The homepage answer, then the avatar it names, as the program fetches them.
+void query_exchanges(const ServiceHosts& hosts, const std::string& typed) {
+    const HomepageFetch homepage = fetch_homepage(hosts, typed, {});
+    benchmark::DoNotOptimize(fetch_avatar(avatar_url(homepage.answer), {}));
 }
 
 void query_flow(benchmark::State& state, std::string_view uid) {
     Session& shared = session();
     const QString address = shared.address(uid);
     const std::string typed = address.toStdString();
-    side_by_side(
-        state, [&] { shared.driver.query(address); }, [&] { shared.raw_query(uid); },
-        [&] { benchmark::DoNotOptimize(fetch_homepage(shared.service.hosts(), typed, {})); });
+    side_by_side(state, [&] { shared.driver.query(address); },
+                 {.raw = [&] { shared.raw_query(uid); },
+                  .exchanges = [&] { query_exchanges(shared.service.hosts(), typed); },
+                  .floor =
+                      [&] {
+                          shared.floor_query(uid);
+                      }});
     state.counters["rows"] = shared.driver.song_rows();
+    state.counters["floor_rows"] = shared.floor.rows();
 }
 
 // The detail answer, then the cover it names, as the program fetches them.
@@ -258,9 +270,10 @@ void song_exchanges(const ServiceHosts& hosts, const std::string& shareid) {
 void song_flow(benchmark::State& state, std::string_view uid, int row, const std::string& shareid) {
     Session& shared = session();
     shared.driver.query(shared.address(uid));
-    side_by_side(
-        state, [&] { shared.driver.open_song(row); }, [&] { shared.raw_song(shareid); },
-        [&] { song_exchanges(shared.service.hosts(), shareid); });
+    side_by_side(state, [&] { shared.driver.open_song(row); },
+                 {.raw = [&] { shared.raw_song(shareid); },
+                  .exchanges = [&] { song_exchanges(shared.service.hosts(), shareid); },
+                  .floor = nullptr});
     state.counters["comment_rows"] = shared.driver.comment_rows();
 }
 
@@ -280,9 +293,14 @@ void poll_tick(benchmark::State& state) {
     shared.driver.open_song(0);
     const std::string shareid = first_shareid(kEightSongsUid);
     const std::string url = song_detail_url(shared.service.hosts(), shareid);
-    side_by_side(
-        state, [&] { shared.driver.poll_tick(); }, [&] { shared.raw.get(url); },
-        [&] { benchmark::DoNotOptimize(fetch_play_count(shared.service.hosts(), shareid, {})); });
+    side_by_side(state, [&] { shared.driver.poll_tick(); },
+                 {.raw = [&] { shared.raw.get(url); },
+                  .exchanges =
+                      [&] {
+                          benchmark::DoNotOptimize(
+                              fetch_play_count(shared.service.hosts(), shareid, {}));
+                      },
+                  .floor = nullptr});
 }
 BENCHMARK(poll_tick)->Iterations(kFlowRounds)->Unit(benchmark::kMillisecond);
 

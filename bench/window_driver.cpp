@@ -75,7 +75,7 @@ void WindowDriver::poll_tick() {
 }
 
 int WindowDriver::song_rows() const {
-    return control<QTableWidget>(m_window, main_window_controls::kSongList)->rowCount();
+    return control<SongListView>(m_window, main_window_controls::kSongList)->row_count();
 }
 
 int WindowDriver::comment_rows() const {

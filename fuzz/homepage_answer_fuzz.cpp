@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const velluno::SongPage page = velluno::read_song_page(answer, kHosts);
     velluno::SongListView list;
     velluno::show_first_page(list, page);
-    if (list.rowCount() > 0) {
-        list.delete_row(list.rowCount() - 1);
+    if (list.row_count() > 0) {
+        list.delete_row(list.row_count() - 1);
     }
     velluno::show_later_page(list, page);
-    for (int row = -1; row <= list.rowCount(); ++row) {
+    for (int row = -1; row <= list.row_count(); ++row) {
         static_cast<void>(velluno::song_link(list, row));
         static_cast<void>(velluno::offers_next_page(list, row));
     }

@@ -13,9 +13,15 @@ namespace {
 constexpr char kPictureAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 constexpr char kAcceptLine[] = "Accept: */*";
 
+// A picture is asked for in HTTP/1.0, whose connection ends with its answer.
+// It takes a connection of its own: on the connection that the service's
+// requests keep, it would end that one, and the next request would wait a
+// round trip for a new one.
 bool set_up(CURL* handle, const std::string& address, const HeaderList& headers) {
     return set_common_options(handle) && set_option(handle, CURLOPT_URL, address.c_str()) &&
            set_option(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0)) &&
+           set_option(handle, CURLOPT_FRESH_CONNECT, 1L) &&
+           set_option(handle, CURLOPT_FORBID_REUSE, 1L) &&
            set_option(handle, CURLOPT_USERAGENT, kPictureAgent) &&
            set_option(handle, CURLOPT_HTTPHEADER, headers.get()) &&
            set_option(handle, CURLOPT_FOLLOWLOCATION, 1L) && use_shared_cookie_store(handle);

@@ -54,9 +54,11 @@ MainWindow::MainWindow(const ServiceHosts& hosts, QWidget* parent)
     : QWidget(parent), m_hosts(hosts), m_controls(build_main_window_controls(this)),
       m_song_features(
           new SongFeatures(m_hosts, this, m_controls.play_count, m_controls.status_line)),
-      m_song_list_flow(new ExchangeFlow(this)), m_busy_cursor(new BusyCursor(this)) {
+      m_song_list_flow(new ExchangeFlow(this)), m_avatar_flow(new ExchangeFlow(this)),
+      m_busy_cursor(new BusyCursor(this)) {
     install_qt_translations();
     m_busy_cursor->follow(m_song_list_flow);
+    m_busy_cursor->follow(m_avatar_flow);
     m_song_features->show_busy_cursor_while_loading(*m_busy_cursor);
     setWindowTitle(QString::fromUtf8(kCaption));
     connect(m_controls.query_button, &QPushButton::clicked, this, &MainWindow::run_homepage_query);
@@ -83,7 +85,7 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::is_waiting() const {
-    return m_song_list_flow->running() || m_song_features->is_waiting();
+    return m_song_list_flow->running() || m_avatar_flow->running() || m_song_features->is_waiting();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
@@ -102,6 +104,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // a cancelled one brings them back. A query cancels a query or page still
 // running: the newest wins.
 void MainWindow::run_homepage_query() {
+    m_avatar_flow->cancel();
     if (m_requested_page != kFirstPage) {
         // A page still loading gives its "加载更多" back before the rows are kept.
         cancel_song_list_exchange();
@@ -118,25 +121,47 @@ void MainWindow::run_homepage_query() {
         [this, address](const HomepageFetch& fetched) { show_homepage(fetched, address); });
 }
 
-// The answer starts paging afresh, for the singer its query named.
+// The answer starts paging afresh, for the singer its query named. The card
+// and the rows are shown at once, beside an empty picture box until the
+// avatar comes.
 void MainWindow::show_homepage(const HomepageFetch& fetched, const Text& address) {
     m_requested_page = kNoPage;
     m_rows_before_query.clear();
     m_paged_address = address;
     m_page_counter = 0;
-    show_picture(m_controls.avatar, fetched.avatar);
+    show_picture(m_controls.avatar, QImage());
     m_profile_json = fetched.answer;
     m_controls.profile_card->setText(label_text(display_text(profile_card_text(m_profile_json))));
     show_first_page(*m_controls.song_list, fetched.page);
     select_open_song();
+    if (fetched.failure) {
+        m_controls.status_line->set_message(
+            StatusSource::song_list,
+            failure_text(QString::fromUtf8(status_texts::kQuery), *fetched.failure));
+        return;
+    }
+    load_avatar(avatar_url(m_profile_json));
+}
+
+void MainWindow::load_avatar(const Text& address) {
+    StatusLine& status = *m_controls.status_line;
+    if (address.empty()) {
+        status.clear_message(StatusSource::song_list);
+        return;
+    }
+    status.set_message(StatusSource::song_list, QString::fromUtf8(status_texts::kLoadingAvatar));
+    m_avatar_flow->start(
+        [address](std::stop_token cancel) { return fetch_avatar(address, std::move(cancel)); },
+        [this](const AvatarFetch& fetched) { show_avatar(fetched); });
+}
+
+void MainWindow::show_avatar(const AvatarFetch& fetched) {
+    show_picture(m_controls.avatar, fetched.avatar);
     StatusLine& status = *m_controls.status_line;
     if (fetched.failure) {
-        status.set_message(StatusSource::song_list,
-                           failure_text(QString::fromUtf8(status_texts::kQuery), *fetched.failure));
-    } else if (fetched.avatar_failure) {
-        status.set_message(StatusSource::song_list,
-                           failure_text(QString::fromUtf8(status_texts::kAvatar),
-                                        FetchFailure{*fetched.avatar_failure}));
+        status.set_message(
+            StatusSource::song_list,
+            failure_text(QString::fromUtf8(status_texts::kAvatar), *fetched.failure));
     } else {
         status.clear_message(StatusSource::song_list);
     }
@@ -185,7 +210,7 @@ void MainWindow::load_next_page() {
     if (m_song_list_flow->running() || !offers_next_page(list, list.current_row())) {
         return;
     }
-    list.delete_row(list.rowCount() - 1);
+    list.delete_row(list.row_count() - 1);
     ++m_page_counter;
     const int page = m_page_counter;
     m_requested_page = page;
@@ -228,7 +253,17 @@ void MainWindow::show_next_page(const PageFetch& fetched, int page) {
 // word stands on the status line.
 void MainWindow::cancel_waiting() {
     m_song_features->cancel_waiting();
+    cancel_avatar();
     cancel_song_list_exchange();
+}
+
+// A cancelled avatar leaves the box without a picture beside the card.
+void MainWindow::cancel_avatar() {
+    if (m_avatar_flow->cancel()) {
+        m_controls.status_line->set_message(
+            StatusSource::song_list,
+            failure_text(QString::fromUtf8(status_texts::kAvatar), cancelled()));
+    }
 }
 
 void MainWindow::cancel_song_list_exchange() {
@@ -249,7 +284,7 @@ void MainWindow::cancel_song_list_exchange() {
 // The card and the avatar stay as they were while a query runs; only the rows go.
 void MainWindow::restore_rows_before_query() {
     m_requested_page = kNoPage;
-    m_controls.song_list->append_rows(m_rows_before_query);
+    m_controls.song_list->append_rows(std::move(m_rows_before_query));
     m_rows_before_query.clear();
     select_open_song();
 }
@@ -260,6 +295,7 @@ void MainWindow::select_open_song() {
 
 void MainWindow::abandon_exchanges() {
     m_song_list_flow->cancel();
+    m_avatar_flow->cancel();
     m_song_features->abandon_exchanges();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/main_window/main_window_layout.h"
+#include "app/main_window/song_rows_model.h"
 #include "net/service_hosts.h"
 #include "text/text_types.h"
 
 #include <QPoint>
-#include <QStringList>
 #include <QWidget>
 
 #include <vector>
@@ -15,6 +15,7 @@ namespace velluno {
 class BusyCursor;
 class ExchangeFlow;
 class SongFeatures;
+struct AvatarFetch;
 struct HomepageFetch;
 struct PageFetch;
 
@@ -48,6 +49,8 @@ protected:
 private:
     void run_homepage_query();
     void show_homepage(const HomepageFetch& fetched, const Text& address);
+    void load_avatar(const Text& address);
+    void show_avatar(const AvatarFetch& fetched);
     void open_clicked_song();
     void open_listed_song(const Text& link, const Text& title);
     void offer_song_row_menu(int row, QPoint at);
@@ -56,6 +59,7 @@ private:
     void show_next_page(const PageFetch& fetched, int page);
     void cancel_waiting();
     void cancel_song_list_exchange();
+    void cancel_avatar();
     void restore_rows_before_query();
     void select_open_song();
     void abandon_exchanges();
@@ -66,6 +70,9 @@ private:
     SongFeatures* m_song_features;
     // The query and its pages: a new query cancels the running one or a page.
     ExchangeFlow* m_song_list_flow;
+    // The avatar of the query whose card is shown, fetched once the card and
+    // the rows are; a new query cancels it.
+    ExchangeFlow* m_avatar_flow;
     BusyCursor* m_busy_cursor;
     // Which exchange of the song list runs: 0 for none, 1 for the query, else
     // the page asked for.
@@ -79,7 +86,7 @@ private:
     int m_page_counter = 0;
     // The rows listed when the running query was sent; a cancelled query
     // brings them back.
-    std::vector<QStringList> m_rows_before_query;
+    std::vector<SongRow> m_rows_before_query;
 };
 
 } // namespace velluno

@@ -17,40 +17,20 @@ bool is_activation_key(const QKeyEvent& event) {
 
 } // namespace
 
-SongListView::SongListView(QWidget* parent) : QTableWidget(parent) {}
-
-int SongListView::append_row() {
-    const int row = rowCount();
-    insertRow(row);
-    return row;
+SongListView::SongListView(QWidget* parent) : QTableView(parent), m_rows(new SongRowsModel(this)) {
+    setModel(m_rows);
 }
 
-// One insertion for all rows, and no repainting until they are in: row by
-// row, the list would lay itself out again after each one.
-void SongListView::append_rows(const std::vector<QStringList>& rows) {
-    if (rows.empty()) {
-        return;
-    }
-    const bool updates_were_enabled = updatesEnabled();
-    setUpdatesEnabled(false);
-    int row = rowCount();
-    setRowCount(row + static_cast<int>(rows.size()));
-    for (const QStringList& cells : rows) {
-        for (qsizetype column = 0; column < cells.size(); ++column) {
-            setItem(row, static_cast<int>(column), new QTableWidgetItem(cells[column]));
-        }
-        ++row;
-    }
-    setUpdatesEnabled(updates_were_enabled);
+void SongListView::append_rows(std::vector<SongRow> rows) {
+    m_rows->append_rows(std::move(rows));
 }
 
-void SongListView::set_cell(int row, int column, const Text& text) {
-    setItem(row, column, new QTableWidgetItem(display_text(text)));
+int SongListView::row_count() const {
+    return m_rows->rowCount();
 }
 
 Text SongListView::cell_text(int row, int column) const {
-    const QTableWidgetItem* cell = item(row, column);
-    return cell == nullptr ? Text() : text_from_display(cell->text());
+    return text_from_display(m_rows->cell(row, column));
 }
 
 int SongListView::current_row() const {
@@ -64,32 +44,19 @@ void SongListView::clear_current_row() {
 }
 
 void SongListView::frame_row(int row) {
-    selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(m_rows->index(row, 0), QItemSelectionModel::NoUpdate);
 }
 
 void SongListView::delete_row(int row) {
-    removeRow(row);
+    m_rows->remove_row(row);
 }
 
-void SongListView::delete_all_rows() {
-    setRowCount(0);
-}
-
-std::vector<QStringList> SongListView::take_all_rows() {
-    std::vector<QStringList> rows(static_cast<std::size_t>(rowCount()));
-    for (int row = 0; row < rowCount(); ++row) {
-        QStringList& cells = rows[static_cast<std::size_t>(row)];
-        for (int column = 0; column < columnCount(); ++column) {
-            const QTableWidgetItem* cell = item(row, column);
-            cells.append(cell == nullptr ? QString() : cell->text());
-        }
-    }
-    delete_all_rows();
-    return rows;
+std::vector<SongRow> SongListView::take_all_rows() {
+    return m_rows->take_all_rows();
 }
 
 void SongListView::mousePressEvent(QMouseEvent* event) {
-    QTableWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     if (m_in_double_click || event->button() != Qt::LeftButton) {
         return;
     }
@@ -101,7 +68,7 @@ void SongListView::mousePressEvent(QMouseEvent* event) {
 
 void SongListView::mouseDoubleClickEvent(QMouseEvent* event) {
     m_in_double_click = true;
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     m_in_double_click = false;
     if (event->button() == Qt::LeftButton) {
         emit left_double_clicked();
@@ -114,14 +81,14 @@ void SongListView::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons().testFlag(Qt::LeftButton)) {
         return;
     }
-    QTableWidget::mouseMoveEvent(event);
+    QTableView::mouseMoveEvent(event);
 }
 
 // The keyboard may stand on a row without selecting it (as when the list has
 // just taken the focus): the row it acts on is the one the user sees framed.
 void SongListView::keyPressEvent(QKeyEvent* event) {
     if (!is_activation_key(*event)) {
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
         return;
     }
     event->accept();

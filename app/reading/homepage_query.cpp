@@ -62,13 +62,16 @@ HomepageFetch fetch_homepage(const ServiceHosts& hosts, std::string_view address
     HomepageFetch fetched;
     fetched.page = read_song_page(unwrapped.json, hosts);
     fetched.failure = std::move(unwrapped.failure);
-    const Text avatar = avatar_url(unwrapped.json);
-    if (!avatar.empty()) {
-        ExchangeOutcome<Bytes> picture = fetch_url_bytes_outcome(avatar, cancel);
-        fetched.avatar = decode_picture(picture.answer);
-        fetched.avatar_failure = std::move(picture.failure);
-    }
     fetched.answer = std::move(unwrapped.json);
+    return fetched;
+}
+
+AvatarFetch fetch_avatar(std::string_view address, std::stop_token cancel) {
+    ExchangeOutcome<Bytes> outcome = fetch_url_bytes_outcome(address, std::move(cancel));
+    AvatarFetch fetched{decode_picture(outcome.answer), std::nullopt};
+    if (outcome.failure) {
+        fetched.failure = FetchFailure{*outcome.failure};
+    }
     return fetched;
 }
 

@@ -155,12 +155,12 @@ QPushButton* add_button(QWidget* window, const char* name, QRect place, const ch
     return button;
 }
 
-void set_up_report_list(QTableWidget& list, const ReportListLook& look) {
-    list.setColumnCount(static_cast<int>(look.columns.size()));
-    for (int column = 0; column < list.columnCount(); ++column) {
-        const ListColumn& shape = look.columns[static_cast<std::size_t>(column)];
-        list.setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromUtf8(shape.header)));
-        list.setColumnWidth(column, shape.width);
+namespace {
+
+// What every report list shares, once its columns and headers are in.
+void set_up_report_look(QTableView& list, const ReportListLook& look) {
+    for (int column = 0; column < static_cast<int>(look.columns.size()); ++column) {
+        list.setColumnWidth(column, look.columns[static_cast<std::size_t>(column)].width);
     }
     list.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list.horizontalHeader()->setStretchLastSection(false);
@@ -174,6 +174,25 @@ void set_up_report_list(QTableWidget& list, const ReportListLook& look) {
     // Tab leaves the list; the arrow keys move inside it.
     list.setTabKeyNavigation(false);
     new ElidedCellTips(list);
+}
+
+} // namespace
+
+void set_up_report_list(QTableWidget& list, const ReportListLook& look) {
+    list.setColumnCount(static_cast<int>(look.columns.size()));
+    for (int column = 0; column < list.columnCount(); ++column) {
+        const ListColumn& shape = look.columns[static_cast<std::size_t>(column)];
+        list.setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromUtf8(shape.header)));
+    }
+    set_up_report_look(list, look);
+}
+
+void set_up_report_list(QTableView& list, const ReportListLook& look) {
+    for (int column = 0; column < static_cast<int>(look.columns.size()); ++column) {
+        const ListColumn& shape = look.columns[static_cast<std::size_t>(column)];
+        list.model()->setHeaderData(column, Qt::Horizontal, QString::fromUtf8(shape.header));
+    }
+    set_up_report_look(list, look);
 }
 
 } // namespace velluno

@@ -13,6 +13,7 @@ class QHelpEvent;
 class QKeySequence;
 class QLabel;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 
 namespace velluno {
@@ -68,6 +69,9 @@ struct ReportListLook {
     bool grid;
 };
 
+// A list whose items hold their texts gets its columns and headers here.
 void set_up_report_list(QTableWidget& list, const ReportListLook& look);
+// A list over a model of its own: the model has its columns and takes the headers.
+void set_up_report_list(QTableView& list, const ReportListLook& look);
 
 } // namespace velluno

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -152,17 +151,24 @@ void double_click_at(QAbstractItemView& list, QPoint point) {
     QVERIFY2(wait_until_settled(list), "the double-click's exchanges did not settle");
 }
 
-Rows shown_rows(const QTableWidget& list) {
+Rows shown_rows(const QAbstractItemView& list) {
     Rows rows;
-    for (int row = 0; row < list.rowCount(); ++row) {
+    for (int row = 0; row < row_count(list); ++row) {
         QStringList cells;
-        for (int column = 0; column < list.columnCount(); ++column) {
-            const QTableWidgetItem* cell = list.item(row, column);
-            cells.append(cell == nullptr ? QString() : cell->text());
+        for (int column = 0; column < list.model()->columnCount(); ++column) {
+            cells.append(shown_cell(list, row, column));
         }
         rows.append(cells);
     }
     return rows;
+}
+
+QString shown_cell(const QAbstractItemView& list, int row, int column) {
+    return list.model()->index(row, column).data().toString();
+}
+
+int row_count(const QAbstractItemView& list) {
+    return list.model()->rowCount();
 }
 
 QByteArray hex(const Text& text) {

@@ -26,7 +26,6 @@
 #include <string>
 
 class QAbstractItemView;
-class QTableWidget;
 
 namespace velluno::test {
 
@@ -132,9 +131,12 @@ void double_click_at(QAbstractItemView& list, QPoint point);
 void click_without_waiting(QAbstractItemView& list, QPoint point);
 void double_click_without_waiting(QAbstractItemView& list, QPoint point);
 
-// The texts of a list's cells, row by row; an empty cell reads as empty text.
+// What a list shows, read through its model: the texts of its cells, row by
+// row, an empty cell as empty text; one cell's text; the number of rows.
 using Rows = QList<QStringList>;
-Rows shown_rows(const QTableWidget& list);
+Rows shown_rows(const QAbstractItemView& list);
+QString shown_cell(const QAbstractItemView& list, int row, int column);
+int row_count(const QAbstractItemView& list);
 
 // Local text as hex bytes, so that a failed comparison shows where it differs.
 QByteArray hex(const Text& text);

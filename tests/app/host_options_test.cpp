@@ -7,7 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace velluno;
@@ -59,10 +59,10 @@ void HostOptionsTest::requestsGoToTheHostsOfTheCommandLine() {
     window.show();
     query_homepage(window, homepage_address(singer->uid));
 
-    auto& list = *find_control<QTableWidget>(window, "超级列表框1");
-    QTRY_COMPARE(list.rowCount(), static_cast<int>(kSongs) + 1);
+    auto& list = *find_control<QTableView>(window, "超级列表框1");
+    QTRY_COMPARE(row_count(list), static_cast<int>(kSongs) + 1);
     const demo::SampleSong& song = singer->songs.front();
-    QCOMPARE(list.item(0, 2)->text(),
+    QCOMPARE(shown_cell(list, 0, 2),
              QStringLiteral("http://%1/play.html?s=%2")
                  .arg(QString::fromUtf8(kWebHost), QString::fromStdString(song.shareid)));
 

@@ -14,7 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -171,7 +171,7 @@ private slots:
 
 private:
     void query(const demo::SampleSinger& singer);
-    QTableWidget& song_list() const;
+    QTableView& song_list() const;
     QLabel& card() const;
     QLabel& avatar() const;
 
@@ -200,8 +200,8 @@ void MainWindowTest::query(const demo::SampleSinger& singer) {
     query_homepage(*m_window, homepage_address(singer.uid));
 }
 
-QTableWidget& MainWindowTest::song_list() const {
-    return *find_control<QTableWidget>(*m_window, "超级列表框1");
+QTableView& MainWindowTest::song_list() const {
+    return *find_control<QTableView>(*m_window, "超级列表框1");
 }
 
 QLabel& MainWindowTest::card() const {
@@ -227,7 +227,7 @@ void MainWindowTest::controlsStandAtTheirPlaces_data() {
     control_row("标签3", "QLabel", {24, 144, 112, 24}, "访问量：");
     control_row("标签4", "QLabel", {11, 168, 432, 24},
                 "温馨提示：刷播放量有IP限制，如果访问量一直没有变化请休息一个小时后再刷");
-    control_row("超级列表框1", "QTableWidget", {4, 192, 440, 224}, "");
+    control_row("超级列表框1", "QTableView", {4, 192, 440, 224}, "");
     control_row("编辑框2", "QLineEdit", {752, 408, 80, 20}, "");
     control_row("标签5", "QLabel", {4, 418, 440, 22}, "");
 }
@@ -246,14 +246,14 @@ void MainWindowTest::startsWithoutSongsAndWithPollingOff() {
     QVERIFY(avatar().pixmap().isNull());
     QVERIFY(find_control<QWidget>(*m_window, "编辑框2")->x() >= m_window->width());
 
-    const QTableWidget& list = song_list();
-    QCOMPARE(list.rowCount(), 0);
-    QCOMPARE(list.columnCount(), 3);
+    const QTableView& list = song_list();
+    QCOMPARE(row_count(list), 0);
+    QCOMPARE(list.model()->columnCount(), 3);
     const QStringList headers{QStringLiteral("序号"), QStringLiteral("标题"),
                               QStringLiteral("链接")};
     const QList<int> widths{50, 150, 200};
     for (int column = 0; column < 3; ++column) {
-        QCOMPARE(list.horizontalHeaderItem(column)->text(), headers[column]);
+        QCOMPARE(list.model()->headerData(column, Qt::Horizontal).toString(), headers[column]);
         QCOMPARE(list.columnWidth(column), widths[column]);
     }
     QCOMPARE(list.selectionMode(), QAbstractItemView::SingleSelection);
@@ -328,9 +328,9 @@ void MainWindowTest::doubleClickOnLoadMoreAppendsNextPage() {
     QVERIFY(singer != nullptr);
     query(*singer);
 
-    QTableWidget& list = song_list();
+    QTableView& list = song_list();
     for (qsizetype step = 0; step < shown.size(); ++step) {
-        double_click_at(list, row_point(list, list.rowCount() - 1));
+        double_click_at(list, row_point(list, row_count(list) - 1));
         QCOMPARE(shown_rows(list),
                  expected_rows(*singer, static_cast<std::size_t>(shown[step]),
                                end_rows[step].toUtf8().constData(), m_service->hosts()));
@@ -352,7 +352,7 @@ void MainWindowTest::doubleClickElsewhereChangesNothing() {
     const demo::SampleSinger* singer = singer_with_songs(static_cast<std::size_t>(songs));
     QVERIFY(singer != nullptr);
     query(*singer);
-    QTableWidget& list = song_list();
+    QTableView& list = song_list();
     const Rows before = shown_rows(list);
 
     double_click_at(list, row < 0 ? below_rows_point(list) : row_point(list, row));
@@ -381,8 +381,8 @@ void MainWindowTest::pagingContinuesTheQueriedSinger() {
     address_box->clear();
     QTest::keyClicks(address_box, box_text);
 
-    QTableWidget& list = song_list();
-    double_click_at(list, row_point(list, list.rowCount() - 1));
+    QTableView& list = song_list();
+    double_click_at(list, row_point(list, row_count(list) - 1));
 
     QCOMPARE(shown_rows(list),
              expected_rows(*singer, 2 * kPageSize, kLoadMore, m_service->hosts()));
@@ -401,13 +401,13 @@ void MainWindowTest::failedPageIsOfferedAgain() {
     window.show();
     query_homepage(window, homepage_address(singer->uid));
     QVERIFY2(service.stop(), "the stopped service's port could not be kept");
-    auto& list = *find_control<QTableWidget>(window, "超级列表框1");
+    auto& list = *find_control<QTableView>(window, "超级列表框1");
     const auto& status = *find_control<QLabel>(window, "标签5");
     const Rows offered_again = expected_rows(*singer, kPageSize, kLoadMore, hosts);
     const QString page_2_failed =
         QStringLiteral("加载第 2 页失败：无法连接 ") + QString::fromStdString(hosts.cgi_host);
 
-    double_click_at(list, row_point(list, list.rowCount() - 1));
+    double_click_at(list, row_point(list, row_count(list) - 1));
     QCOMPARE(shown_rows(list), offered_again);
     QCOMPARE(status.text(), page_2_failed);
 
@@ -448,8 +448,7 @@ void MainWindowTest::failedQueryShowsEmptyCard() {
 
     QCOMPARE(find_control<QLabel>(window, "标签2")->text(), QString::fromUtf8(kEmptyCard));
     QVERIFY(find_control<QLabel>(window, "图片框1")->pixmap().isNull());
-    QCOMPARE(shown_rows(*find_control<QTableWidget>(window, "超级列表框1")),
-             Rows{end_row(kNoSongs)});
+    QCOMPARE(shown_rows(*find_control<QTableView>(window, "超级列表框1")), Rows{end_row(kNoSongs)});
 }
 
 void MainWindowTest::queryRemovesOldRows() {
@@ -457,8 +456,8 @@ void MainWindowTest::queryRemovesOldRows() {
     const demo::SampleSinger* few = singer_with_songs(3);
     QVERIFY(many != nullptr && few != nullptr);
     query(*many);
-    QTableWidget& list = song_list();
-    double_click_at(list, row_point(list, list.rowCount() - 1));
+    QTableView& list = song_list();
+    double_click_at(list, row_point(list, row_count(list) - 1));
 
     query(*few);
 
@@ -472,12 +471,12 @@ void MainWindowTest::queryStartsPagingAfresh() {
     const demo::SampleSinger* singer = singer_with_songs(19);
     QVERIFY(singer != nullptr);
     query(*singer);
-    QTableWidget& list = song_list();
-    double_click_at(list, row_point(list, list.rowCount() - 1));
-    QCOMPARE(list.rowCount(), 2 * kPageSize + 1);
+    QTableView& list = song_list();
+    double_click_at(list, row_point(list, row_count(list) - 1));
+    QCOMPARE(row_count(list), 2 * kPageSize + 1);
 
     query(*singer);
-    double_click_at(list, row_point(list, list.rowCount() - 1));
+    double_click_at(list, row_point(list, row_count(list) - 1));
 
     QCOMPARE(shown_rows(list),
              expected_rows(*singer, 2 * kPageSize, kLoadMore, m_service->hosts()));
@@ -493,7 +492,7 @@ void MainWindowTest::uidIsTakenFromTheAddress() {
                                   QString::fromStdString(singer->uid));
 
     QCOMPARE(hex(shown_text(card().text())), hex(expected_card(*singer)));
-    QCOMPARE(song_list().rowCount(), 4);
+    QCOMPARE(row_count(song_list()), 4);
 }
 
 // The uid is the rest of the address's line after its first "uid=", in any letter case.
@@ -661,7 +660,7 @@ void MainWindowTest::enterInAddressBoxRunsQuery() {
     QVERIFY(wait_until_settled(*m_window));
 
     QCOMPARE(hex(shown_text(card().text())), hex(expected_card(*singer)));
-    QCOMPARE(song_list().rowCount(), kPageSize + 1);
+    QCOMPARE(row_count(song_list()), kPageSize + 1);
 }
 
 // Clicks on song rows count, keyboard moves do not; the end row and the space
@@ -670,7 +669,7 @@ void MainWindowTest::clickCopiesTheRowsLinkIntoHiddenBox() {
     const demo::SampleSinger* singer = singer_with_songs(3);
     QVERIFY(singer != nullptr);
     query(*singer);
-    QTableWidget& list = song_list();
+    QTableView& list = song_list();
     const auto* link_box = find_control<QLineEdit>(*m_window, "编辑框2");
     const Rows rows = shown_rows(list);
 
@@ -678,7 +677,7 @@ void MainWindowTest::clickCopiesTheRowsLinkIntoHiddenBox() {
     QCOMPARE(link_box->text(), rows[1][2]);
 
     QTest::keyClick(&list, Qt::Key_Down);
-    QCOMPARE(list.currentRow(), 2);
+    QCOMPARE(list.currentIndex().row(), 2);
     QCOMPARE(link_box->text(), rows[1][2]);
 
     click_at(list, row_point(list, 3));
@@ -688,7 +687,7 @@ void MainWindowTest::clickCopiesTheRowsLinkIntoHiddenBox() {
     QCOMPARE(link_box->text(), rows[0][2]);
     click_at(list, below_rows_point(list));
     QCOMPARE(link_box->text(), rows[0][2]);
-    QVERIFY(list.selectedItems().isEmpty());
+    QVERIFY(list.selectionModel()->selectedIndexes().isEmpty());
 }
 
 // The song opens on the press, so a drag with the button held must not move
@@ -697,7 +696,7 @@ void MainWindowTest::dragKeepsTheOpenedRowSelected() {
     const demo::SampleSinger* singer = singer_with_songs(19);
     QVERIFY(singer != nullptr);
     query(*singer);
-    QTableWidget& list = song_list();
+    QTableView& list = song_list();
     QWidget& viewport = *list.viewport();
     const QPoint pressed = row_point(list, 1);
     const QPoint dragged_to = row_point(list, 4);
@@ -738,7 +737,7 @@ void MainWindowTest::openSongStaysSelectedAfterANewQuery() {
     query(*second);
 
     QCOMPARE(list.current_row(), selected);
-    QCOMPARE(list.currentRow(), selected);
+    QCOMPARE(list.currentIndex().row(), selected);
 }
 
 // 访问量 tells which song it counts: the one opened last.
@@ -746,7 +745,7 @@ void MainWindowTest::playCountNamesTheOpenSong() {
     const demo::SampleSinger* singer = singer_with_songs(3);
     QVERIFY(singer != nullptr);
     query(*singer);
-    QTableWidget& list = song_list();
+    QTableView& list = song_list();
     const auto& count = *find_control<QLabel>(*m_window, "标签3");
 
     click_at(list, row_point(list, 1));

@@ -14,7 +14,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QXYSeries>
@@ -387,7 +387,7 @@ void PlayCountChartTest::anotherSongStartsANewSeries() {
 
     {
         const NoticeAnswerer answerer;
-        QTableWidget& list = *find_control<QTableWidget>(*m_window, "超级列表框1");
+        QTableView& list = *find_control<QTableView>(*m_window, "超级列表框1");
         click_at(list, row_point(list, 4));
     }
 
@@ -411,7 +411,7 @@ void PlayCountChartTest::start_polling_song(int row) {
     query_homepage(*m_window, homepage_address(singer_with_songs(kManySongs)->uid));
     {
         const NoticeAnswerer answerer;
-        QTableWidget& list = *find_control<QTableWidget>(*m_window, "超级列表框1");
+        QTableView& list = *find_control<QTableView>(*m_window, "超级列表框1");
         click_at(list, row_point(list, row));
     }
     QTest::mouseClick(find_control<QPushButton>(*m_window, "按钮2"), Qt::LeftButton);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -32,24 +33,24 @@ QImage shown_picture(const QLabel& label) {
     return label.pixmap().toImage();
 }
 
-bool ends_with_load_more(const QTableWidget& list) {
+bool ends_with_load_more(const QTableView& list) {
     const Rows rows = shown_rows(list);
     return !rows.isEmpty() && rows.back().contains(QString::fromUtf8(kLoadMore));
 }
 
 // Double-clicks 加载更多 until the list has no further page.
-void load_every_page(QTableWidget& list, const std::function<void()>& between_steps) {
+void load_every_page(QTableView& list, const std::function<void()>& between_steps) {
     while (ends_with_load_more(list)) {
         between_steps();
-        const int rows = list.rowCount();
+        const int rows = row_count(list);
         double_click_at(list, row_point(list, rows - 1));
-        if (list.rowCount() <= rows) {
+        if (row_count(list) <= rows) {
             return;
         }
     }
 }
 
-void record_song(ShownFlow& flow, QTableWidget& list) {
+void record_song(ShownFlow& flow, QTableView& list) {
     const NoticeAnswerer notice_answerer;
     click_at(list, row_point(list, 0));
     QTRY_VERIFY(open_info_window() != nullptr);
@@ -86,7 +87,7 @@ ShownFlow run_shown_flow(const ServiceHosts& hosts, const demo::SampleSinger& si
     MainWindow window(hosts);
     window.show();
     query_homepage(window, homepage_address(singer.uid));
-    auto& list = *find_control<QTableWidget>(window, main_controls::kSongList);
+    auto& list = *find_control<QTableView>(window, main_controls::kSongList);
     load_every_page(list, between_steps);
     flow.card = find_control<QLabel>(window, main_controls::kProfileCard)->text();
     flow.avatar = shown_picture(*find_control<QLabel>(window, main_controls::kAvatar));

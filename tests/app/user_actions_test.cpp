@@ -21,7 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QtTest>
@@ -152,7 +152,7 @@ private slots:
     void songFieldsShowDecoded();
 
 private:
-    QTableWidget& song_list() const;
+    QTableView& song_list() const;
     QString link_of(int page, int index) const;
     void query(int songs, const std::string& first_title);
     int requests_to(const char* path) const;
@@ -180,8 +180,8 @@ void UserActionsTest::cleanup() {
     m_server.reset();
 }
 
-QTableWidget& UserActionsTest::song_list() const {
-    return *find_control<QTableWidget>(*m_window, "超级列表框1");
+QTableView& UserActionsTest::song_list() const {
+    return *find_control<QTableView>(*m_window, "超级列表框1");
 }
 
 QString UserActionsTest::link_of(int page, int index) const {
@@ -203,8 +203,8 @@ int UserActionsTest::requests_to(const char* path) const {
 }
 
 void UserActionsTest::act(Action action, int row) {
-    QTableWidget& list = song_list();
-    const int shown_row = row == kLastRow ? list.rowCount() - 1 : row;
+    QTableView& list = song_list();
+    const int shown_row = row == kLastRow ? row_count(list) - 1 : row;
     const QPoint point =
         shown_row == kBelowRows ? below_rows_point(list) : row_point(list, shown_row);
     switch (action) {
@@ -217,7 +217,7 @@ void UserActionsTest::act(Action action, int row) {
     case Action::enter:
     case Action::space:
         list.setFocus();
-        list.setCurrentCell(shown_row, 1);
+        list.setCurrentIndex(list.model()->index(shown_row, 1));
         QTest::keyClick(&list, action == Action::enter ? Qt::Key_Return : Qt::Key_Space);
         QVERIFY(wait_until_settled(list));
         break;
@@ -321,13 +321,13 @@ void UserActionsTest::onlyRowsWithALinkOpenASong() {
     QFETCH(Link, link_box);
     QFETCH(bool, poll_enabled);
     QFETCH(int, rows_after);
-    QTableWidget& list = song_list();
+    QTableView& list = song_list();
     if (songs != kNoQuery) {
         query(songs, first_title.toStdString());
     }
     if (paged_to_end) {
         m_server->answer(homepage_answer(2, 0));
-        double_click_at(list, row_point(list, list.rowCount() - 1));
+        double_click_at(list, row_point(list, row_count(list) - 1));
     }
     if (song_open) {
         m_server->answer(
@@ -337,14 +337,14 @@ void UserActionsTest::onlyRowsWithALinkOpenASong() {
     }
     const auto* link = find_control<QLineEdit>(*m_window, "编辑框2");
     const QString link_before = link->text();
-    const int target = row == kLastRow ? list.rowCount() - 1 : row;
+    const int target = row == kLastRow ? row_count(list) - 1 : row;
     const QString target_link = target >= 0 ? link_of(1, target) : QString();
     const int details_before = requests_to(kDetailPath);
     const int pages_before = requests_to(kHomepagePath);
     // Whatever the action asks for next: the song at the row, or the next page.
-    if (target >= 0 && list.item(target, 2) != nullptr) {
+    if (target >= 0 && !shown_cell(list, target, 2).isEmpty()) {
         m_server->answer_when(kDetailPath,
-                              detail_answer(list.item(target, 1)->text().toStdString()));
+                              detail_answer(shown_cell(list, target, 1).toStdString()));
     }
     m_server->answer_when(kHomepagePath, homepage_answer(2, kSongsOnNextPage));
 
@@ -362,7 +362,7 @@ void UserActionsTest::onlyRowsWithALinkOpenASong() {
                                                                 : target_link;
     QCOMPARE(link->text(), expected_link);
     QCOMPARE(find_control<QPushButton>(*m_window, "按钮2")->isEnabled(), poll_enabled);
-    QCOMPARE(list.rowCount(), rows_after);
+    QCOMPARE(row_count(list), rows_after);
 }
 
 // The list is one Tab stop, whatever row the keyboard stands on inside it.
@@ -372,7 +372,7 @@ void UserActionsTest::tabVisitsTheControlsInOrder() {
     find_control<QPushButton>(*m_window, "按钮3")->setEnabled(true);
     QVERIFY(activate(*m_window));
     find_control<QWidget>(*m_window, "编辑框1")->setFocus();
-    song_list().setCurrentCell(3, 1);
+    song_list().setCurrentIndex(song_list().model()->index(3, 1));
 
     QStringList visited{QApplication::focusWidget()->objectName()};
     for (int step = 0; step < 5; ++step) {
@@ -497,7 +497,7 @@ void UserActionsTest::linkBoxIsHiddenFromAssistiveTechnology() {
 void UserActionsTest::cutShortCellsShowTheirWholeText() {
     const std::string long_title(60, 'W');
     query(3, long_title);
-    QTableWidget& list = song_list();
+    QTableView& list = song_list();
 
     QCOMPARE(tooltip_at(list.viewport(), row_point(list, 0)), QString::fromStdString(long_title));
     QCOMPARE(tooltip_at(list.viewport(), row_point(list, 1)), QString());

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -386,7 +387,7 @@ void FaultMatrix::prepare(Point point) {
     }
     query_homepage(*m_window, homepage_address(m_singer->uid));
     if (point == Point::poll) {
-        QTableWidget& list = song_list();
+        QTableView& list = song_list();
         click_at(list, row_point(list, m_song_row));
         m_count_before = label("标签3").text();
     }
@@ -555,14 +556,14 @@ void FaultMatrix::arm_play_address(Fault fault) {
 }
 
 void FaultMatrix::act_and_settle(Point point, int limit_ms) {
-    QTableWidget& list = song_list();
+    QTableView& list = song_list();
     switch (point) {
     case Point::homepage:
     case Point::avatar:
         start_query(*m_window, homepage_address(m_singer->uid));
         break;
     case Point::page:
-        double_click_without_waiting(list, row_point(list, list.rowCount() - 1));
+        double_click_without_waiting(list, row_point(list, row_count(list) - 1));
         break;
     case Point::detail:
     case Point::cover:
@@ -597,7 +598,7 @@ void FaultMatrix::check_failed(Point point) {
         return;
     case Point::page:
         // The page that could not be had is offered again.
-        QCOMPARE(song_list().rowCount(), kPageSize + 1);
+        QCOMPARE(row_count(song_list()), kPageSize + 1);
         QCOMPARE(shown_rows(song_list()).constLast(), end_row(kLoadMore));
         return;
     case Point::detail: {
@@ -629,7 +630,7 @@ void FaultMatrix::check_shown(Point point, int rows) {
         QVERIFY(!label("图片框1").pixmap().isNull());
         return;
     case Point::page:
-        QCOMPARE(song_list().rowCount(), rows < 0 ? 2 * kPageSize + 1 : rows);
+        QCOMPARE(row_count(song_list()), rows < 0 ? 2 * kPageSize + 1 : rows);
         QCOMPARE(shown_rows(song_list()).constLast(), end_row(kLoadMore));
         return;
     case Point::detail:
@@ -652,9 +653,9 @@ void FaultMatrix::check_shown(Point point, int rows) {
 void FaultMatrix::check_first_page(int rows) {
     QVERIFY(label("标签2").text().contains(QString::fromStdString(m_singer->uid)));
     const int expected_rows = rows < 0 ? kPageSize + 1 : rows;
-    QCOMPARE(song_list().rowCount(), expected_rows);
+    QCOMPARE(row_count(song_list()), expected_rows);
     QCOMPARE(shown_rows(song_list()).constLast(), end_row(kLoadMore));
-    QCOMPARE(song_list().item(expected_rows - 2, 0)->text(), QString::number(expected_rows - 1));
+    QCOMPARE(shown_cell(song_list(), expected_rows - 2, 0), QString::number(expected_rows - 1));
 }
 
 // The song's name and `rows` comments (-1: the sample song's).
@@ -703,8 +704,8 @@ QLabel& FaultMatrix::label(const char* name) const {
     return *find_control<QLabel>(*m_window, name);
 }
 
-QTableWidget& FaultMatrix::song_list() const {
-    return *find_control<QTableWidget>(*m_window, "超级列表框1");
+QTableView& FaultMatrix::song_list() const {
+    return *find_control<QTableView>(*m_window, "超级列表框1");
 }
 
 const demo::SampleSong& FaultMatrix::song() const {

@@ -16,7 +16,7 @@
 #include <optional>
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 namespace velluno::test {
 
@@ -94,7 +94,7 @@ private:
     QString status() const;
     QString expected_status(const QString& status) const;
     QLabel& label(const char* name) const;
-    QTableWidget& song_list() const;
+    QTableView& song_list() const;
     const demo::SampleSong& song() const;
 
     std::unique_ptr<LoopbackService> m_service;

@@ -1,4 +1,5 @@
 #include "net/curl_runtime.h"
+#include "net/fetch_url_bytes.h"
 #include "net/transfer_bounds.h"
 #include "net/web_request.h"
 #include "tests/net/keep_alive_server.h"
@@ -38,6 +39,20 @@ TEST_F(ConnectionReuse, TwoRequestsToOneHostShareOneConnectionWithTheSameBytes) 
     EXPECT_EQ(requests[0].connection, requests[1].connection);
     EXPECT_EQ(requests[0].bytes, requests[1].bytes);
     EXPECT_TRUE(requests[0].bytes.starts_with("GET /u?x=1 HTTP/1.1\r\n"));
+}
+
+// A picture's HTTP/1.0 exchange ends its connection: it must not take the one
+// the service's requests keep, or the request after it opens a new one.
+TEST_F(ConnectionReuse, APictureLeavesTheKeptConnectionToTheRequestsAroundIt) {
+    EXPECT_EQ(web_request(m_server.url("/homepage")), bytes_from_text("ok"));
+    EXPECT_EQ(fetch_url_bytes(m_server.url("/avatar.jpg")), bytes_from_text("ok"));
+    EXPECT_EQ(web_request(m_server.url("/detail")), bytes_from_text("ok"));
+
+    const std::vector<KeepAliveServer::Request> requests = m_server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_TRUE(requests[1].bytes.starts_with("GET /avatar.jpg HTTP/1.0\r\n"));
+    EXPECT_NE(requests[1].connection, requests[0].connection);
+    EXPECT_EQ(requests[2].connection, requests[0].connection);
 }
 
 // Requests that bring their own cookies keep off the shared cookie store, yet

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -63,15 +63,15 @@ void WholeFlowTest::queryPageOpenPollAndPlay() {
     MainWindow window(service.hosts());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto& list = *find_control<QTableWidget>(window, "超级列表框1");
+    auto& list = *find_control<QTableView>(window, "超级列表框1");
     // The first click on a row, also the first half of a double-click on the
     // end row, opens the info window behind its notice.
     const NoticeAnswerer notice_answerer;
 
     query_homepage(window, homepage_address(singer_with_songs(kManySongs)->uid));
-    QCOMPARE(list.rowCount(), kFirstPageRows);
+    QCOMPARE(row_count(list), kFirstPageRows);
     double_click_at(list, row_point(list, kFirstPageRows - 1));
-    QCOMPARE(list.rowCount(), kSecondPageRows);
+    QCOMPARE(row_count(list), kSecondPageRows);
 
     click_at(list, row_point(list, 0));
     InfoWindow* info = open_info_window();
