@@ -157,8 +157,8 @@ void HttpsMediaTest::playerPlaysTheRecordingToItsEnd() {
 
     play_in_window(window, song_answer(media.origin() + "/" + kRecording));
 
-    QTRY_VERIFY_WITH_TIMEOUT(player_of(window) != nullptr && player_of(window)->position() > 0,
-                             kPlayWaitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(player_of(window) != nullptr && player_of(window)->position() > 0,
+                              qPrintable(shown_state(window)), kPlayWaitMs);
     QCOMPARE(shown_state(window), QStringLiteral("正在播放：") + QString::fromUtf8(kSongName));
     QTRY_COMPARE_WITH_TIMEOUT(player_of(window)->mediaStatus(), QMediaPlayer::EndOfMedia,
                               kPlayWaitMs);
