@@ -64,8 +64,9 @@ struct CurlDeleter {
 };
 
 size_t collect(char* data, size_t size, size_t count, void* body) {
-    static_cast<QByteArray*>(body)->append(data, static_cast<qsizetype>(size * count));
-    return size * count;
+    const size_t bytes = size * count;
+    static_cast<QByteArray*>(body)->append(data, static_cast<qsizetype>(bytes));
+    return bytes;
 }
 
 // What libcurl, left to choose the HTTP it speaks, made of a range request.
