@@ -31,8 +31,8 @@ const NamespaceTrust& namespace_trust();
 // bind-mounted over kSystemTrustFile: every library in the child trusts the
 // test authority, and the machine's trust file stays as it is, which is
 // checked once the child ended. Called first in main, before anything starts
-// a thread (a process with threads cannot enter a mount namespace). Returns
-// the tests' exit status, or 1 when the machine's trust file changed.
+// a thread: the tests go on in a forked copy of this process. Returns the
+// tests' exit status, or 1 when the machine's trust file changed.
 int run_with_test_authority_trusted(int argc, char* argv[], int (*tests)(int, char*[]));
 
 } // namespace velluno::test_support
