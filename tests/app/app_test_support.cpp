@@ -22,7 +22,8 @@ constexpr int kSettleBoundMs = 30000;
 
 } // namespace
 
-LoopbackService::LoopbackService() : m_port(m_service.start(0)), m_running(m_port > 0) {}
+LoopbackService::LoopbackService(std::string_view media_origin)
+    : m_port(m_service.start(0, demo::Loopback::ipv4, media_origin)), m_running(m_port > 0) {}
 
 ServiceHosts LoopbackService::hosts() const {
     return ServiceHosts{m_service.host(), m_service.host()};

@@ -24,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QAbstractItemView;
 
@@ -32,9 +33,11 @@ namespace velluno::test {
 using test_support::RefusingPort;
 
 // The stand-in service on a free loopback port; both hosts of the program point at it.
+// Its answers name its pictures and recordings under `media_origin`
+// ("https://host:port") when given, under itself otherwise.
 class LoopbackService final {
 public:
-    LoopbackService();
+    explicit LoopbackService(std::string_view media_origin = {});
     bool running() const { return m_running; }
     ServiceHosts hosts() const;
     // Stops the service and keeps its port refusing, so that requests to a

@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMediaPlayer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringView>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -19,6 +21,12 @@ namespace {
 
 namespace main_controls = main_window_controls;
 namespace info_controls = info_window_controls;
+
+// Far beyond any healthy start or end of a recording of a few seconds, as
+// sanitizers slow the decoders and the sink plays in real time.
+constexpr int kPlayBoundMs = 60000;
+constexpr QStringView kPlayingPrefix = u"正在播放";
+constexpr QStringView kPlaybackFailedPrefix = u"播放失败";
 
 InfoWindow* open_info_window() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -79,10 +87,33 @@ bool poll_once(QWidget& window) {
     return ticked && shown_count.match(count.text()).hasMatch();
 }
 
+// Clicks 按钮1 and waits until the recording plays, and again until it
+// played to its end; a failure ends both waits. A state not reached stays empty.
+void play_recording(ShownFlow& flow) {
+    const InfoWindow& info = *open_info_window();
+    const auto& state = *find_control<QLabel>(info, info_controls::kPlayState);
+    const auto failed = [&] {
+        return state.text().startsWith(kPlaybackFailedPrefix);
+    };
+    QTest::mouseClick(find_control<QPushButton>(info, info_controls::kPlayButton), Qt::LeftButton);
+    if (QTest::qWaitFor([&] { return state.text().startsWith(kPlayingPrefix) || failed(); },
+                        kPlayBoundMs)) {
+        flow.playing_state = state.text();
+    }
+    const auto* player = info.findChild<QMediaPlayer*>(QString::fromUtf8(info_controls::kPlayer));
+    const auto ended = [&] {
+        return player == nullptr || player->mediaStatus() == QMediaPlayer::EndOfMedia || failed();
+    };
+    if (QTest::qWaitFor(ended, kPlayBoundMs)) {
+        flow.ended_state = state.text();
+        flow.recording_length = player != nullptr ? player->duration() : 0;
+    }
+}
+
 } // namespace
 
 ShownFlow run_shown_flow(const ServiceHosts& hosts, const demo::SampleSinger& singer,
-                         const std::function<void()>& between_steps) {
+                         const std::function<void()>& between_steps, RecordingPlay recording) {
     ShownFlow flow;
     MainWindow window(hosts);
     window.show();
@@ -97,6 +128,10 @@ ShownFlow run_shown_flow(const ServiceHosts& hosts, const demo::SampleSinger& si
         record_song(flow, list);
         between_steps();
         flow.play_count_shown = poll_once(window);
+        if (recording == RecordingPlay::played) {
+            between_steps();
+            play_recording(flow);
+        }
     }
     flow.status = find_control<QLabel>(window, main_controls::kStatusLine)->text();
     return flow;

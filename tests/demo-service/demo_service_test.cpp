@@ -1,4 +1,5 @@
 #include "tools/demo-service/demo_service.h"
+#include "tools/demo-service/sample_singers.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -61,6 +62,35 @@ TEST(DemoServiceTest, RestartsWithFreshPlayCounts) {
     const httplib::Result result = httplib::Client(kLoopback, next_port).Get(path);
     ASSERT_TRUE(result);
     EXPECT_NE(result->body.find(first_count), std::string::npos) << result->body;
+}
+
+// A service whose media come from another host names them there in every
+// answer that names them, and nowhere under itself.
+TEST(DemoServiceTest, NamesPicturesAndRecordingsUnderTheMediaOrigin) {
+    const SampleSinger& singer = sample_singers().front();
+    const SampleSong& song = singer.songs.front();
+    constexpr auto kMediaOrigin = "https://media.example:8443";
+    DemoService service;
+    const int port = service.start(0, Loopback::ipv4, kMediaOrigin);
+    ASSERT_GT(port, 0);
+    httplib::Client client(kLoopback, port);
+
+    const std::string answered_paths[] = {
+        "/fcgi-bin/kg_ugc_get_homepage?share_uid=" + singer.uid,
+        kSongDetailPath + song.shareid,
+        "/play.html?s=" + song.shareid,
+    };
+    for (const std::string& path : answered_paths) {
+        const httplib::Result result = client.Get(path);
+        ASSERT_TRUE(result) << path;
+        // The song's answer escapes the slashes of the recording's address.
+        EXPECT_NE(result->body.find("media.example:8443"), std::string::npos) << path;
+        EXPECT_EQ(result->body.find(service.host()), std::string::npos) << path;
+    }
+    const std::string song_answer = client.Get(kSongDetailPath + song.shareid)->body;
+    EXPECT_NE(song_answer.find(std::string(kMediaOrigin) + "/pictures/cover/" + song.shareid),
+              std::string::npos)
+        << song_answer;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tests/support/logged_process.h"
+#include "tests/support/nginx_process.h"
 #include "tests/support/scratch_folder.h"
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,11 +27,10 @@ enum class NginxAnswers {
 class NginxFront final {
 public:
     NginxFront(std::string_view upstream, NginxAnswers answers);
-    ~NginxFront();
     NginxFront(const NginxFront&) = delete;
     NginxFront& operator=(const NginxFront&) = delete;
 
-    bool running() const { return m_running; }
+    bool running() const { return m_nginx && m_nginx->running(); }
     // "127.0.0.1:<port>".
     std::string host() const;
     // Waits until nginx logged an answer whose line holds every piece.
@@ -44,9 +43,7 @@ public:
 private:
     ScratchFolder m_folder;
     int m_port = 0;
-    std::unique_ptr<LoggedProcess> m_process;
-    bool m_running = false;
-    int m_reloads = 0;
+    std::optional<NginxProcess> m_nginx;
 };
 
 } // namespace velluno::test_support

@@ -1,5 +1,6 @@
 #include "tools/demo-service/demo_service.h"
 
+#include "tools/demo-service/media_addresses.h"
 #include "tools/demo-service/routes.h"
 
 #include <atomic>
@@ -51,7 +52,7 @@ int bind_loopback(httplib::Server& http, int port, Loopback loopback) {
 
 struct DemoService::Server {
     httplib::Server http;
-    ServiceState state{std::string(), PlayCounter(sample_singers())};
+    ServiceState state{std::string(), std::string(), PlayCounter(sample_singers())};
     std::thread listener;
     std::atomic<bool> listener_done = false;
 };
@@ -62,7 +63,7 @@ DemoService::~DemoService() {
     stop();
 }
 
-int DemoService::start(int port, Loopback loopback) {
+int DemoService::start(int port, Loopback loopback, std::string_view media_origin) {
     if (m_server || port < 0 || port > kHighestPort) {
         return -1;
     }
@@ -76,6 +77,8 @@ int DemoService::start(int port, Loopback loopback) {
         return -1;
     }
     server->state.host = host_address(loopback) + ":" + std::to_string(bound);
+    server->state.media_origin =
+        media_origin.empty() ? http_origin(server->state.host) : std::string(media_origin);
     server->listener = std::thread([running = server.get()] {
         running->http.listen_after_bind();
         running->listener_done = true;

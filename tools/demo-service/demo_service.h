@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace velluno::demo {
 
@@ -26,8 +27,10 @@ public:
 
     // Listens on `port` (0: any free port) of `loopback`; returns the bound
     // port, or -1 when the port is taken or out of range or the service is
-    // already listening.
-    int start(int port = 0, Loopback loopback = Loopback::ipv4);
+    // already listening. The answers name the pictures and recordings under
+    // `media_origin` ("https://host:port"), as a service whose media come from
+    // another host; empty: under the service itself, over http.
+    int start(int port = 0, Loopback loopback = Loopback::ipv4, std::string_view media_origin = {});
     // Waits for the requests in progress; a stopped service may be started again.
     void stop();
     // "127.0.0.1:<port>" (or "[::1]:<port>") while started, empty text otherwise.

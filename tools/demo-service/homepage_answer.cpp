@@ -38,9 +38,10 @@ std::string song_list(const std::vector<SampleSong>& songs, const PageRequest& r
 // value right before "nickname", "sCityId" right after it, "age" first in its
 // object, and "level" after a text value and right before "levelname".
 std::string profile_and_songs(const SingerEntry& entry, const PageRequest& request,
-                              std::string_view host) {
+                              std::string_view media_origin) {
     const SampleSinger& singer = *entry.singer;
-    const std::string avatar = avatar_address(host, singer.uid, picture_format_for(entry.number));
+    const std::string avatar =
+        avatar_address(media_origin, singer.uid, picture_format_for(entry.number));
     return compact_object({
         text_member("kge_uid", singer.uid),
         text_member("nickname", singer.nickname),
@@ -60,9 +61,10 @@ std::string profile_and_songs(const SingerEntry& entry, const PageRequest& reque
 } // namespace
 
 std::string homepage_answer(const SingerEntry& entry, const PageRequest& request,
-                            std::string_view host) {
-    return wrapped(compact_object(
-        {number_member("code", 0), raw_member("data", profile_and_songs(entry, request, host))}));
+                            std::string_view media_origin) {
+    return wrapped(
+        compact_object({number_member("code", 0),
+                        raw_member("data", profile_and_songs(entry, request, media_origin))}));
 }
 
 std::string unknown_singer_answer() {

@@ -13,9 +13,10 @@ struct PageRequest {
     int size = 8;
 };
 
-// "callback_0(" + the singer's profile and one page of songs + ")".
+// "callback_0(" + the singer's profile and one page of songs + ")"; the
+// avatar's address is under `media_origin`.
 std::string homepage_answer(const SingerEntry& entry, const PageRequest& request,
-                            std::string_view host);
+                            std::string_view media_origin);
 
 // The answer for a uid the service does not know: an error code and no data.
 std::string unknown_singer_answer();

@@ -13,10 +13,9 @@ std::string_view extension_of(PictureFormat format) {
     return format == PictureFormat::png ? kPngExtension : kJpegExtension;
 }
 
-std::string address(std::string_view host, std::string_view path, std::string_view id,
+std::string address(std::string_view origin, std::string_view path, std::string_view id,
                     std::string_view extension) {
-    return std::string(kScheme) + std::string(host) + std::string(path) + std::string(id) +
-           std::string(extension);
+    return std::string(origin) + std::string(path) + std::string(id) + std::string(extension);
 }
 
 // The part of `name` before `extension`, when it ends with it and is not empty.
@@ -33,12 +32,16 @@ PictureFormat picture_format_for(int number) {
     return number % 2 == 1 ? PictureFormat::jpeg : PictureFormat::png;
 }
 
-std::string avatar_address(std::string_view host, std::string_view uid, PictureFormat format) {
-    return address(host, kAvatarPath, uid, extension_of(format));
+std::string http_origin(std::string_view host) {
+    return std::string(kScheme) + std::string(host);
 }
 
-std::string cover_address(std::string_view host, std::string_view shareid, PictureFormat format) {
-    return address(host, kCoverPath, shareid, extension_of(format));
+std::string avatar_address(std::string_view origin, std::string_view uid, PictureFormat format) {
+    return address(origin, kAvatarPath, uid, extension_of(format));
+}
+
+std::string cover_address(std::string_view origin, std::string_view shareid, PictureFormat format) {
+    return address(origin, kCoverPath, shareid, extension_of(format));
 }
 
 std::string recording_extension(const SampleSong& song) {
@@ -46,8 +49,8 @@ std::string recording_extension(const SampleSong& song) {
     return dot == std::string::npos ? std::string(kTuneExtension) : song.recording_file.substr(dot);
 }
 
-std::string recording_address(std::string_view host, const SampleSong& song) {
-    return address(host, kRecordingPath, song.shareid, recording_extension(song));
+std::string recording_address(std::string_view origin, const SampleSong& song) {
+    return address(origin, kRecordingPath, song.shareid, recording_extension(song));
 }
 
 std::optional<PictureName> parse_picture_name(std::string_view name) {

@@ -17,9 +17,14 @@ enum class PictureFormat { png, jpeg };
 // Odd places get JPEG, even ones PNG, so the program meets both formats.
 PictureFormat picture_format_for(int number);
 
-std::string avatar_address(std::string_view host, std::string_view uid, PictureFormat format);
-std::string cover_address(std::string_view host, std::string_view shareid, PictureFormat format);
-std::string recording_address(std::string_view host, const SampleSong& song);
+// The origin of the pictures and recordings ("http://127.0.0.1:<port>") of
+// a service on `host`.
+std::string http_origin(std::string_view host);
+
+// Addresses under `origin` ("scheme://host[:port]").
+std::string avatar_address(std::string_view origin, std::string_view uid, PictureFormat format);
+std::string cover_address(std::string_view origin, std::string_view shareid, PictureFormat format);
+std::string recording_address(std::string_view origin, const SampleSong& song);
 
 // The extension of the song's recording: ".wav" for a tune of its own, else
 // that of its tone recording (".mp3", ...).

@@ -85,8 +85,9 @@ void answer_homepage(const Request& request, Response& response, const ServiceSt
     if (singer && singer->singer->whole_list_on_first_page) {
         page.size = std::max(page.size, static_cast<int>(singer->singer->songs.size()));
     }
-    response.set_content(
-        singer ? homepage_answer(*singer, page, state.host) : unknown_singer_answer(), kJsonpType);
+    response.set_content(singer ? homepage_answer(*singer, page, state.media_origin)
+                                : unknown_singer_answer(),
+                         kJsonpType);
 }
 
 void answer_song_detail(const Request& request, Response& response, ServiceState& state) {
@@ -96,7 +97,7 @@ void answer_song_detail(const Request& request, Response& response, ServiceState
         return;
     }
     const int play_num = state.plays.count_play(song->song->shareid);
-    response.set_content(song_detail_answer(*song, play_num, state.host), kJsonpType);
+    response.set_content(song_detail_answer(*song, play_num, state.media_origin), kJsonpType);
 }
 
 void answer_share_page(const Request& request, Response& response, const ServiceState& state) {
@@ -106,7 +107,7 @@ void answer_share_page(const Request& request, Response& response, const Service
         response.set_content(missing_song_page(), kHtmlType);
         return;
     }
-    response.set_content(share_page(*song, state.host), kHtmlType);
+    response.set_content(share_page(*song, state.media_origin), kHtmlType);
 }
 
 void send_picture(Response& response, const std::string& bytes, PictureFormat format) {

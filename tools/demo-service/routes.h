@@ -12,7 +12,10 @@ namespace velluno::demo {
 
 // What the routes share while the service runs.
 struct ServiceState {
-    std::string host; // "127.0.0.1:<port>": every address in the answers points here
+    std::string host; // "127.0.0.1:<port>"
+    // Where the answers name the pictures and recordings: the service itself
+    // ("http://" + host) unless they come from another host.
+    std::string media_origin;
     PlayCounter plays;
 };
 

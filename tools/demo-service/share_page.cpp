@@ -44,10 +44,10 @@ std::string page(const std::string& title, const std::string& body) {
 
 } // namespace
 
-std::string share_page(const SongEntry& entry, std::string_view host) {
+std::string share_page(const SongEntry& entry, std::string_view media_origin) {
     const std::string title = html_text(entry.song->title);
     const std::string singer = html_text(entry.singer->nickname);
-    const std::string recording = recording_address(host, *entry.song);
+    const std::string recording = recording_address(media_origin, *entry.song);
     return page(title + " - " + singer, "<h1>" + title + "</h1>\n<p>" + std::string(kSingerLabel) +
                                             singer + "</p>\n" + "<audio controls src=\"" +
                                             recording + "\"></audio>\n");

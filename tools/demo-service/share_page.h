@@ -8,8 +8,8 @@
 namespace velluno::demo {
 
 // The page a share link opens in a browser: the song's title, its singer and a
-// player for its recording.
-std::string share_page(const SongEntry& entry, std::string_view host);
+// player for its recording, under `media_origin`.
+std::string share_page(const SongEntry& entry, std::string_view media_origin);
 
 // The page for a shareid the service does not know.
 std::string missing_song_page();

@@ -39,15 +39,17 @@ std::string comment_list(const SampleSong& song, const SampleSinger& singer) {
 // The song's own fields come before the comments, so the first "content" key is
 // the introduction. The recording's address is slash-escaped like a real JSON
 // writer would; the cover stays plain because the program fetches it unchanged.
-std::string song_detail_answer(const SongEntry& entry, int play_num, std::string_view host) {
+std::string song_detail_answer(const SongEntry& entry, int play_num,
+                               std::string_view media_origin) {
     const SampleSong& song = *entry.song;
-    const std::string cover = cover_address(host, song.shareid, picture_format_for(entry.number));
+    const std::string cover =
+        cover_address(media_origin, song.shareid, picture_format_for(entry.number));
     return wrapped(line_object({
         number_member("code", 0),
         text_member("song_name", song.title),
         text_member("content", song.introduction),
         text_member("cover", cover),
-        text_member("playurl", with_escaped_slashes(recording_address(host, song))),
+        text_member("playurl", with_escaped_slashes(recording_address(media_origin, song))),
         number_member("play_num", play_num),
         raw_member("comments", comment_list(song, *entry.singer)),
     }));
