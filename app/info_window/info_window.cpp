@@ -21,6 +21,7 @@
 #include <QTableWidget>
 
 #include <array>
+#include <optional>
 
 namespace velluno {
 
@@ -134,6 +135,8 @@ void InfoWindow::show_loading() {
     m_introduction_label->setText(QString::fromUtf8(field_captions::kIntroduction));
     m_cover_box->clear();
     m_comment_list->setRowCount(0);
+    // No recording to save until the song's answer names one.
+    m_recording_saving->offer({}, std::nullopt);
     set_loading(true);
 }
 

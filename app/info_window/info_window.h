@@ -36,8 +36,9 @@ public:
     // Esc: stops the running save, or else closes the window.
     void cancel_save_or_close();
 
-    // While a song loads: the fields show empty and dimmed, and the play
-    // buttons are off, so that nothing of the song before can be taken for it.
+    // While a song loads: the fields show empty and dimmed, and the play and
+    // save buttons are off (a running save goes on), so that nothing of the
+    // song before can be taken for it.
     void show_loading();
     // The song's answer has come: fields and buttons take input again.
     void show_loaded();
