@@ -20,12 +20,16 @@ test: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# The whole suite again under ThreadSanitizer (build/tsan); any report with a
-# frame in the program's own code fails its test (tests/tsan.supp).
+# The whole suite again under ThreadSanitizer (build/tsan). Every process
+# writes its reports to build/tsan/tsan-reports; any report in which the
+# program's own code acted fails the run (tests/check-tsan-reports says how).
+TSAN_REPORTS = build/tsan/tsan-reports
 test-tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
-	ctest --preset tsan -j $(JOBS)
+	rm -rf $(TSAN_REPORTS) && mkdir -p $(TSAN_REPORTS)
+	ctest --preset tsan -j $(JOBS); suite=$$?; \
+	tests/check-tsan-reports $(TSAN_REPORTS) && exit $$suite
 
 # Every fuzz target for FUZZ_SECONDS each, one after the other (FUZZ_TARGETS
 # picks some of them); new inputs and findings stay in build/fuzz.

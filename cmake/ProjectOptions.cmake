@@ -30,12 +30,15 @@ if(VELLUNO_SANITIZE)
 endif()
 
 # The hand-off from a worker to the window thread tells ThreadSanitizer of its
-# order (app/flow/handoff_annotation.h); tests/tsan.supp lists what is left
-# out, only reports wholly inside libraries not built with it.
+# order (app/flow/handoff_annotation.h); tests/tsan.supp lists the libraries
+# whose calls it skips, and tests/check-tsan-reports leaves out only reports
+# wholly inside libraries not built with it.
 if(VELLUNO_TSAN)
     set(sanitizer_flags -fsanitize=thread -fno-omit-frame-pointer)
     target_compile_options(velluno_options INTERFACE ${sanitizer_flags})
     target_link_options(velluno_options INTERFACE ${sanitizer_flags})
+    # The tsan test preset has every process write its reports here.
+    file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/tsan-reports")
 endif()
 
 # A library's headers are included as "<folder>/<file>.h" (for example

@@ -87,6 +87,8 @@ DesktopMediaControls::DesktopMediaControls(RecordingPlayer* player, QWidget* win
     connect(m_player, &RecordingPlayer::volume_changed, this, [this](double volume) {
         tell_changed({{QStringLiteral("Volume"), volume}});
     });
+    connect(m_player, &RecordingPlayer::seeked, m_player_adaptor,
+            [this](qint64 position) { emit m_player_adaptor->Seeked(position * kMicrosPerMilli); });
 }
 
 DesktopMediaControls::~DesktopMediaControls() {
@@ -147,20 +149,20 @@ void DesktopMediaControls::raise_window() {
     }
 }
 
+// A recording streamed and a recording played from memory have players of
+// their own: each new one is followed once.
 void DesktopMediaControls::follow_media_player() {
     QMediaPlayer* player = media_player();
-    if (m_following || player == nullptr) {
+    if (player == nullptr || player == m_followed) {
         return;
     }
-    m_following = true;
+    m_followed = player;
     connect(player, &QMediaPlayer::playbackStateChanged, this, [this] {
         tell_changed({{QStringLiteral("PlaybackStatus"), playback_status()}});
     });
     connect(player, &QMediaPlayer::durationChanged, this, [this] {
         tell_changed({{QStringLiteral("Metadata"), metadata()}});
     });
-    connect(m_player, &RecordingPlayer::seeked, m_player_adaptor,
-            [this](qint64 position) { emit m_player_adaptor->Seeked(position * kMicrosPerMilli); });
 }
 
 void DesktopMediaControls::tell_changed(const QVariantMap& changed) {

@@ -47,7 +47,8 @@ private:
     QPointer<QWidget> m_window;
     MprisPlayerAdaptor* m_player_adaptor = nullptr;
     QString m_bus_name;
-    bool m_following = false;
+    // The player whose state and length are told on the bus.
+    QPointer<QMediaPlayer> m_followed;
     // Numbers the recordings played, for their track ids.
     quint64 m_track = 0;
 };

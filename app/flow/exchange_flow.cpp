@@ -95,10 +95,11 @@ void ExchangeFlow::post_delivery(quint64 exchange, Delivery apply) {
 }
 
 bool ExchangeFlow::event(QEvent* event) {
+    // A delivery is made on a worker: even its type is read only after this.
+    annotate_handoff_acquire(event);
     if (event->type() != DeliveryEvent::kType) {
         return QObject::event(event);
     }
-    annotate_handoff_acquire(event);
     const auto& delivery = *static_cast<const DeliveryEvent*>(event);
     deliver(delivery.exchange(), delivery.apply());
     return true;

@@ -95,6 +95,9 @@ void RecordingPlayer::fail(const PlayerFailure& failure) {
 }
 
 void RecordingPlayer::play_or_pause() {
+    if (m_phase == Phase::fetching) {
+        return; // the recording is on its way
+    }
     if (m_player == nullptr || m_phase == Phase::idle || m_phase == Phase::failed) {
         emit start_requested();
         return;
@@ -190,7 +193,7 @@ void RecordingPlayer::streaming_failed() {
 
 void RecordingPlayer::fetch_whole_recording() {
     m_phase = Phase::fetching;
-    m_player->stop();
+    retire_player();
     show_state(text(kDownloading));
     m_fetch_flow->start(
         [address = m_address.toEncoded().toStdString()](std::stop_token cancel) {
@@ -199,13 +202,25 @@ void RecordingPlayer::fetch_whole_recording() {
         [this](RecordingFetch fetched) { play_from_memory(std::move(fetched)); });
 }
 
+// The player that streamed goes whole: its pipeline may still report what
+// its source ran into (an "Internal data stream error" can come after the
+// first failure), and those reports must not reach the recording that plays
+// from memory on a new player. It is deleted later, as this may run in a
+// handler of its own signal.
+void RecordingPlayer::retire_player() {
+    m_player->disconnect(this);
+    m_player->setObjectName(QString());
+    m_player->deleteLater();
+    m_player = nullptr;
+}
+
 void RecordingPlayer::play_from_memory(RecordingFetch fetched) {
     if (fetched.failure) {
         fail(player_failure_of(*fetched.failure));
         return;
     }
     m_format = recording_format_of(fetched.recording);
-    m_player->setSource(QUrl());
+    made_player();
     delete m_recording;
     m_recording = new QBuffer(this);
     m_recording->setData(byte_array(fetched.recording));

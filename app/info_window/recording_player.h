@@ -44,7 +44,9 @@ public:
     void set_volume(double volume);
 
     // The player 超文本浏览框1, made at its first play; it goes, and stops
-    // playing, with the window. nullptr until then.
+    // playing, with the window. nullptr until then, and while a recording
+    // that could not be streamed is fetched whole; the recording then plays
+    // from memory on a new one.
     QMediaPlayer* player() const { return m_player; }
     // The song whose recording the player holds.
     QString song() const { return m_song; }
@@ -67,6 +69,7 @@ private:
     void connect_player();
     void start_source(const QUrl& address);
     void fetch_whole_recording();
+    void retire_player();
     void play_from_memory(RecordingFetch fetched);
     void streaming_failed();
     void show_state(const QString& sentence);

@@ -154,8 +154,10 @@ constexpr auto kDripPeriod = 1s;
 // sanitizers' slowness. The program's own bounds are 30 s per exchange.
 constexpr int kSettleLimitMs = 8000;
 // The big lists are read and shown after their exchange; under the
-// sanitizers that takes seconds.
-constexpr int kBigListLimitMs = 30000;
+// sanitizers that takes seconds, as does reading past the body bound.
+constexpr int kLongReadLimitMs = 30000;
+// The program's own bound on a whole exchange.
+constexpr auto kLongReadBound = 30s;
 
 QStringList end_row(const char* text) {
     return {QString(), QString::fromUtf8(text), QString()};
@@ -227,6 +229,21 @@ bool is_play_fault(Fault fault) {
 
 bool is_big_list(Fault fault) {
     return fault == Fault::many_songs || fault == Fault::many_comments;
+}
+
+// Faults whose answers keep coming until they are read in full or past the
+// body bound: however slowly a sanitizer lets them be read, no time bound may
+// end them first.
+bool is_long_read(Fault fault) {
+    return is_big_list(fault) || fault == Fault::body_past_bound;
+}
+
+TransferBounds bounds_for(Fault fault) {
+    TransferBounds bounds = kFaultBounds;
+    if (is_long_read(fault)) {
+        bounds.total_timeout = kLongReadBound;
+    }
+    return bounds;
 }
 
 } // namespace
@@ -343,9 +360,9 @@ void FaultMatrix::run_row() {
     if (QTest::currentTestFailed()) {
         return;
     }
-    m_fault_bounds.emplace(kFaultBounds);
+    m_fault_bounds.emplace(bounds_for(what));
     arm(what, at);
-    act_and_settle(at, is_big_list(what) ? kBigListLimitMs : kSettleLimitMs);
+    act_and_settle(at, is_long_read(what) ? kLongReadLimitMs : kSettleLimitMs);
     if (QTest::currentTestFailed()) {
         return;
     }

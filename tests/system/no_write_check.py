@@ -69,6 +69,11 @@ ALLOWED_WRITES = [
     Allowed(r"{runtime}/orcexec\.\w+",
             "GStreamer's audio conversion, while a recording plays, compiles its routines with "
             "ORC into a file in the runtime folder that is mapped as code and deleted at once"),
+    Allowed(r"{thread_sanitizer}",
+            "a ThreadSanitizer build (make test-tsan): its runtime maps its read-only data "
+            "through a file in /tmp that it deletes at once, makes the folders of TSAN_OPTIONS' "
+            "log_path (all there already) and writes its reports there; no other build sets "
+            "log_path"),
 ]
 
 LINE = re.compile(r"^(?P<call>\w+)\((?P<args>.*)\)\s+=\s+(?P<result>-?\w+)")
@@ -139,6 +144,21 @@ def check(log_dir, folders):
     return faults
 
 
+def thread_sanitizer_writes():
+    """A pattern for what ThreadSanitizer's runtime writes when TSAN_OPTIONS
+    gives it a log_path, or one that matches nothing."""
+    options = os.environ.get("TSAN_OPTIONS", "").split(":")
+    log_path = next((option.partition("=")[2] for option in options
+                     if option.startswith("log_path=")), "")
+    if not log_path.startswith("/"):
+        return "(?!)"
+    reports = pathlib.Path(log_path)
+    folders = [folder for folder in reports.parents if folder != pathlib.Path("/")]
+    writes = [re.escape(log_path) + r"\.\d+", r"/tmp/tsan\.rodata\.\d+",
+              *(re.escape(str(folder)) for folder in folders)]
+    return "|".join(f"(?:{write})" for write in writes)
+
+
 def start_display():
     """An X server on a free display of its own; returns it and its name."""
     read_end, write_end = os.pipe()
@@ -187,7 +207,8 @@ def main():
         if strace.returncode != 0:
             print(f"the flow failed (exit {strace.returncode})")
             return 1
-        faults = check(log_dir, {"home": re.escape(home), "runtime": re.escape(runtime)})
+        faults = check(log_dir, {"home": re.escape(home), "runtime": re.escape(runtime),
+                                 "thread_sanitizer": thread_sanitizer_writes()})
     for fault in faults:
         print(fault)
     print(f"{len(faults)} writes or programs not allowed; logs in {log_dir}")
