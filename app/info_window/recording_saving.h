@@ -72,8 +72,8 @@ private:
     void show_saved(const RecordingSave& saved);
     void show_progress();
     void set_running(bool running);
-    void set_state(const QString& text);
-    QString for_song(const QString& text) const;
+    void set_state(const QString& state);
+    QString for_song(const QString& state) const;
     void open_folder() const;
 
     QWidget* m_window;

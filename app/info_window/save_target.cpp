@@ -114,7 +114,7 @@ QString suggested_file_name(const QString& song_name, const QString& extension) 
 
 QString starting_folder() {
     for (const auto location : {QStandardPaths::MusicLocation, QStandardPaths::DownloadLocation}) {
-        const QString folder = QStandardPaths::writableLocation(location);
+        QString folder = QStandardPaths::writableLocation(location);
         if (is_folder(folder) && folder != QDir::homePath()) {
             return folder;
         }

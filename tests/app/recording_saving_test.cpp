@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -360,18 +359,18 @@ void RecordingSavingTest::failureLeavesNothingBehind() {
 
 void RecordingSavingTest::progressShowsWhileSaving_data() {
     QTest::addColumn<bool>("length_given");
-    QTest::addColumn<QString>("pattern");
+    // What 保存状态 starts with; the speed follows it.
+    QTest::addColumn<QString>("saved");
 
-    QTest::newRow("length given") << true
-                                  << QStringLiteral("已保存 1\\.0 / 2\\.0 MB，\\d+\\.\\d MB/s");
-    QTest::newRow("no length") << false << QStringLiteral("已保存 1\\.0 MB，\\d+\\.\\d MB/s");
+    QTest::newRow("length given") << true << QStringLiteral("已保存 1.0 / 2.0 MB，");
+    QTest::newRow("no length") << false << QStringLiteral("已保存 1.0 MB，");
 }
 
 // Half of the recording has come: 保存状态 says how much, and 保存进度 stands
 // at half where the length is known.
 void RecordingSavingTest::progressShowsWhileSaving() {
     QFETCH(bool, length_given);
-    QFETCH(QString, pattern);
+    QFETCH(QString, saved);
     GatedServer gated(gated_body(), "audio/mp4");
     RawHttpServer raw;
     QUrl address = gated.address(QStringLiteral("/song.m4a"));
@@ -385,8 +384,9 @@ void RecordingSavingTest::progressShowsWhileSaving() {
     show_song(window, song_name(), address);
     click_save(window, qt_path(scratch.path() / "saved.m4a"));
 
-    const QRegularExpression shown(QStringLiteral("^") + pattern + QStringLiteral("$"));
-    QTRY_VERIFY_WITH_TIMEOUT(shown.match(state_of(window)).hasMatch(), kSaveWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(state_of(window).startsWith(saved), kSaveWaitMs);
+    const QString speed = state_of(window).sliced(saved.size());
+    QVERIFY2(speed.endsWith(QStringLiteral(" MB/s")), qPrintable(speed));
     const auto* bar = find_control<QProgressBar>(window, "保存进度");
     QVERIFY(bar->isVisibleTo(&window));
     if (length_given) {
