@@ -57,7 +57,7 @@ screenshots: build
 	scripts/screenshots build/default
 
 # Release build of bench/ in build/bench, then every benchmark executable.
-BENCHMARKS = helper_ratio_bench charset_bench answer_reading_bench window_latency_bench end_to_end_bench play_count_chart_bench playback_bench relayed_flows_bench
+BENCHMARKS = helper_ratio_bench charset_bench answer_reading_bench window_latency_bench end_to_end_bench play_count_chart_bench playback_bench relayed_flows_bench recording_save_bench
 
 bench: deps
 	cmake --preset bench

@@ -27,8 +27,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Velluno looks up a singer of a social karaoke service by the address of the\n"
     "singer's homepage and shows the profile card, the avatar and the published\n"
     "songs, eight at a time. A click on a song shows its introduction, cover and\n"
-    "listeners' comments; the recording plays inside the program or opens in the\n"
-    "web browser, and the song's play count can be followed once a second.\n"
+    "listeners' comments; the recording plays inside the program, opens in the\n"
+    "web browser or is saved to a file, and the song's play count can be followed\n"
+    "once a second.\n"
     "\n"
     "The package also holds velluno-demo-service, a stand-in for the karaoke\n"
     "service on this machine, to try the program without the real service.")
@@ -58,7 +59,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # program calls itself to tell the player's web source its proxy.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, glib-networking, qt6-translations-l10n, libqt6charts6, libgstreamer1.0-0")
-# Chinese captions need a font that has them; the browser button needs xdg-open.
+# Chinese captions need a font that has them; the browser button and
+# 打开所在文件夹 (the saved recording's folder) need xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, xdg-utils, qt6-qpa-plugins")
 
 include(CPack)

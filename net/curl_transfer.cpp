@@ -157,17 +157,22 @@ TransferOutcome run_transfer(CURL* handle, std::stop_token cancel) {
     if (!collect_into(handle, sink, bounds)) {
         return sink.finish(handle, CURLE_FAILED_INIT, false);
     }
+    const CURLcode code = perform_exchange(handle, cancel);
+    return sink.finish(handle, code, cancel.stop_requested());
+}
+
+CURLcode perform_exchange(CURL* handle, const std::stop_token& cancel) {
     // The exchange has the multi handle, and the connections kept in it, to
     // itself until it returns.
     const MultiLease multi = borrow_multi_handle();
     if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
-        return sink.finish(handle, CURLE_FAILED_INIT, false);
+        return CURLE_FAILED_INIT;
     }
     const CURLcode code = perform_until_done(multi.get(), cancel);
     // Taking the handle out mid-exchange closes its connection; otherwise the
     // connection stays in the multi handle for the next exchange.
     curl_multi_remove_handle(multi.get(), handle);
-    return sink.finish(handle, code, cancel.stop_requested());
+    return code;
 }
 
 } // namespace velluno

@@ -33,4 +33,9 @@ bool set_common_options(CURL* handle);
 // the exchange at once and closes its connection.
 TransferOutcome run_transfer(CURL* handle, std::stop_token cancel = {});
 
+// Performs the exchange set up on `handle`, callbacks and bounds included, on
+// a borrowed multi handle as run_transfer does: libcurl's result, or
+// CURLE_ABORTED_BY_CALLBACK once a stop is requested on `cancel`.
+CURLcode perform_exchange(CURL* handle, const std::stop_token& cancel);
+
 } // namespace velluno

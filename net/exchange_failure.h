@@ -14,6 +14,7 @@ enum class ExchangeFailureKind {
     connect_failed,     // the host refused or could not be reached
     connect_timeout,    // no connection within the connect bound
     exchange_timeout,   // the answer was not whole within the exchange bound
+    stalled,            // a download had no byte for the stall bound
     no_answer,          // the server closed the connection without an HTTP answer
     cut_off,            // the answer broke off before its announced end
     body_too_large,     // the body went past its size bound
@@ -33,8 +34,8 @@ struct ExchangeFailure {
     std::string host;
     // The answer's status for http_status.
     long status = 0;
-    // The bound that was reached: time for the two time-outs, bytes for the
-    // two size bounds.
+    // The bound that was reached: time for the time-outs and a stall, bytes
+    // for the two size bounds.
     std::chrono::milliseconds time_bound{0};
     std::size_t size_bound = 0;
 

@@ -12,6 +12,9 @@ struct TransferBounds {
     std::chrono::milliseconds total_timeout{30'000}; // the whole exchange, redirects included
     std::size_t max_body_bytes = 32 * 1024 * 1024;
     std::size_t max_header_bytes = 256 * 1024; // the header text of one answer
+    // Downloads kept on disk have no bound on their whole time; they fail
+    // when no byte has come for this long.
+    std::chrono::seconds stall_timeout{30};
 };
 
 // The bounds that requests obey now.

@@ -3,6 +3,7 @@
 #include "app/desktop_media/desktop_media_controls.h"
 #include "app/info_window/playback_strip.h"
 #include "app/info_window/recording_player.h"
+#include "app/info_window/recording_saving.h"
 #include "app/texts/control_names.h"
 #include "app/texts/field_captions.h"
 #include "app/texts/menu_texts.h"
@@ -12,6 +13,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include <QTableWidget>
 
 #include <array>
+#include <optional>
 
 namespace velluno {
 
@@ -26,9 +29,12 @@ namespace {
 
 constexpr auto kCaption = "信息窗口";
 // Drawn as 343 × 446 pixels outside, frame included; the playback strip
-// below the buttons makes it taller, and nothing above it moves.
+// below the buttons, and the row of a save's state below it, make it taller,
+// and nothing above it moves.
 constexpr int kPlaybackStripTop = 418;
-constexpr QSize kOuterSize{343, 446 + kPlaybackStripHeight};
+constexpr int kSaveRowTop = kPlaybackStripTop + 30; // the volume's row
+constexpr int kSaveStateHeight = 40;
+constexpr QSize kOuterSize{343, 446 + kPlaybackStripHeight + kSaveStateHeight};
 
 constexpr auto kPlayCaption = "下载播放";
 constexpr auto kBrowserCaption = "浏览器播放\r\n（WebKit引擎浏览器）";
@@ -90,6 +96,8 @@ InfoWindow::InfoWindow() {
     const PlaybackStrip strip = add_playback_strip(this, kPlaybackStripTop);
     m_recording_player = new RecordingPlayer(this, strip);
     new DesktopMediaControls(m_recording_player, this);
+    m_recording_saving = new RecordingSaving(this, kSaveRowTop);
+    act_on_key(this, QKeySequence(Qt::Key_Escape), [this] { cancel_save_or_close(); });
     name_controls_for_assistive_technology();
     // The window has no control outside it; marked as the main window is, it
     // is read as a window, where a plain widget would read as a filler.
@@ -101,6 +109,7 @@ InfoWindow::InfoWindow() {
     setTabOrder(strip.play_pause, strip.stop);
     setTabOrder(strip.stop, strip.progress);
     setTabOrder(strip.progress, strip.volume);
+    setTabOrder(strip.volume, m_recording_saving->button());
     // The window opens with 下载播放 focused rather than the comment list,
     // which would frame its first cell as if the user had picked it.
     m_play_button->setFocus();
@@ -115,11 +124,19 @@ void InfoWindow::name_controls_for_assistive_technology() {
     name_for_assistive_technology(m_browser_button, kBrowserName, kBrowserDescription);
 }
 
+void InfoWindow::cancel_save_or_close() {
+    if (!m_recording_saving->cancel()) {
+        close();
+    }
+}
+
 void InfoWindow::show_loading() {
     m_name_label->setText(QString::fromUtf8(field_captions::kSongName));
     m_introduction_label->setText(QString::fromUtf8(field_captions::kIntroduction));
     m_cover_box->clear();
     m_comment_list->setRowCount(0);
+    // No recording to save until the song's answer names one.
+    m_recording_saving->offer({}, std::nullopt);
     set_loading(true);
 }
 

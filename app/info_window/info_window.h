@@ -9,9 +9,11 @@ class QTableWidget;
 namespace velluno {
 
 class RecordingPlayer;
+class RecordingSaving;
 
 // The song shown beside the main window: name, introduction, cover, the
-// listeners' comments, the two play buttons and the playback strip. A top-level window of its own
+// listeners' comments, the two play buttons and the playback strip with its
+// save button. A top-level window of its own
 // that deletes itself when closed and never keeps the program running.
 class InfoWindow final : public QWidget {
     Q_OBJECT
@@ -28,9 +30,15 @@ public:
 
     // The player and its strip; playing stops when the window goes.
     RecordingPlayer* recording_player() const { return m_recording_player; }
+    // Saving the recording to a file; a save stops when the window goes.
+    RecordingSaving* recording_saving() const { return m_recording_saving; }
 
-    // While a song loads: the fields show empty and dimmed, and the play
-    // buttons are off, so that nothing of the song before can be taken for it.
+    // Esc: stops the running save, or else closes the window.
+    void cancel_save_or_close();
+
+    // While a song loads: the fields show empty and dimmed, and the play and
+    // save buttons are off (a running save goes on), so that nothing of the
+    // song before can be taken for it.
     void show_loading();
     // The song's answer has come: fields and buttons take input again.
     void show_loaded();
@@ -47,6 +55,7 @@ private:
     QPushButton* m_play_button = nullptr;
     QPushButton* m_browser_button = nullptr;
     RecordingPlayer* m_recording_player = nullptr;
+    RecordingSaving* m_recording_saving = nullptr;
 };
 
 } // namespace velluno

@@ -2,6 +2,7 @@
 
 #include "app/info_window/info_window.h"
 #include "app/info_window/recording_player.h"
+#include "app/info_window/recording_saving.h"
 #include "app/info_window/song_details.h"
 #include "app/reading/display_text.h"
 #include "app/reading/song_loading.h"
@@ -36,10 +37,6 @@ bool is_web_scheme(const QString& scheme) {
     return false;
 }
 
-std::optional<QUrl> song_web_address(std::string_view song_json) {
-    return web_address(display_text(play_address(song_json)));
-}
-
 } // namespace
 
 Text play_address(std::string_view song_json) {
@@ -53,6 +50,14 @@ std::optional<QUrl> web_address(const QString& address) {
         return std::nullopt;
     }
     return url;
+}
+
+std::optional<QUrl> recording_address(std::string_view song_json) {
+    return web_address(display_text(play_address(song_json)));
+}
+
+void offer_recording(InfoWindow& window, std::string_view song_json) {
+    window.recording_saving()->offer(song_name_of(song_json), recording_address(song_json));
 }
 
 bool choose_memory_settings_backend() {
@@ -85,7 +90,7 @@ void play_in_window(InfoWindow& window, std::string_view song_json, const QStrin
 }
 
 void play_in_browser(std::string_view song_json) {
-    if (const std::optional<QUrl> address = song_web_address(song_json)) {
+    if (const std::optional<QUrl> address = recording_address(song_json)) {
         open_in_browser(*address);
     }
 }

@@ -28,6 +28,13 @@ Text play_address(std::string_view song_json);
 // to the player or to another program.
 std::optional<QUrl> web_address(const QString& address);
 
+// The song's recording as web_address reads it; none when it has no http(s) address.
+std::optional<QUrl> recording_address(std::string_view song_json);
+
+// Offers the song's recording to 保存录音, which is enabled when it has an
+// http(s) address.
+void offer_recording(InfoWindow& window, std::string_view song_json);
+
 // Makes GIO keep the desktop settings in memory for this process, unless the
 // user chose a settings backend: the player's web source asks GIO for the
 // proxy settings, and GIO's usual backend (dconf) opens a cache file in the

@@ -2,6 +2,7 @@
 
 #include "app/info_window/comment_list.h"
 #include "app/info_window/info_window.h"
+#include "app/info_window/playback.h"
 #include "app/reading/display_text.h"
 #include "app/texts/field_captions.h"
 #include "app/texts/label_text.h"
@@ -44,6 +45,7 @@ void show_song_details(InfoWindow& window, std::string_view song_json,
     show_picture(window.cover_box(), cover);
     window.comment_list()->setRowCount(0);
     show_comments(*window.comment_list(), comments);
+    offer_recording(window, song_json);
 }
 
 QString song_name_of(std::string_view song_json) {

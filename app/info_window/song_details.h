@@ -14,7 +14,8 @@ namespace velluno {
 class InfoWindow;
 
 // Name, introduction, cover and comments of the answer into the info window,
-// texts with their escapes resolved; whatever the answer lacks shows empty.
+// texts with their escapes resolved, and its recording offered to 保存录音;
+// whatever the answer lacks shows empty.
 // The cover comes decoded; a null picture (none yet) leaves the box empty.
 void show_song_details(InfoWindow& window, std::string_view song_json, const QImage& cover);
 

@@ -141,8 +141,8 @@ void SongFeatures::create_info_window() {
     connect(window->recording_player(), &RecordingPlayer::start_requested, this, play);
     connect(window->browser_button(), &QPushButton::clicked, this,
             [this] { play_in_browser(m_song_json); });
-    // Esc and Ctrl+W close the window, and closing it stops the song's loading.
-    close_on_key(window, QKeySequence(Qt::Key_Escape));
+    // Ctrl+W closes the window, as Esc does when no save runs; closing it
+    // stops the song's loading.
     close_on_key(window, kCloseWindowKey);
     connect(window, &QObject::destroyed, this, [this] { cancel_loading(true); });
     show_notice(m_main_window);

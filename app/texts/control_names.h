@@ -46,5 +46,12 @@ inline constexpr auto kPlayTime = "播放时间";
 inline constexpr auto kVolume = "音量";
 inline constexpr auto kVolumeCaption = "音量标签";
 inline constexpr auto kPlayState = "播放状态";
+// Saving the recording, in the strip: the button is 保存录音 and, while a
+// save runs, 取消保存.
+inline constexpr auto kSaveRecording = "保存录音";
+inline constexpr auto kCancelSave = "取消保存";
+inline constexpr auto kSaveProgress = "保存进度";
+inline constexpr auto kSaveState = "保存状态";
+inline constexpr auto kOpenFolder = "打开所在文件夹";
 
 } // namespace velluno::info_window_controls

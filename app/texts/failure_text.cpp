@@ -61,6 +61,8 @@ QString failure_reason(const ExchangeFailure& failure) {
         return with_host(kConnectTimeout, failure).arg(seconds(failure.time_bound));
     case ExchangeFailureKind::exchange_timeout:
         return with_host(kExchangeTimeout, failure).arg(seconds(failure.time_bound));
+    case ExchangeFailureKind::stalled:
+        return with_host(kStalled, failure).arg(seconds(failure.time_bound));
     case ExchangeFailureKind::no_answer:
         return with_host(kNoAnswer, failure);
     case ExchangeFailureKind::cut_off:

@@ -124,6 +124,10 @@ void close_on_key(QWidget* window, const QKeySequence& key) {
     new QShortcut(key, window, window, &QWidget::close);
 }
 
+void act_on_key(QWidget* window, const QKeySequence& key, const std::function<void()>& act) {
+    new QShortcut(key, window, act);
+}
+
 void hide_outside_controls_from_assistive_technology(QWidget* window) {
     // The factory serves every window so marked, for the program's lifetime.
     static const bool installed = [] {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <span>
 
 class QHelpEvent;
@@ -32,6 +33,9 @@ void name_for_assistive_technology(QWidget* control, const char* name,
 
 // Closes `window` when `key` is pressed while it is the active window.
 void close_on_key(QWidget* window, const QKeySequence& key);
+
+// Runs `act` when `key` is pressed while `window` is the active window.
+void act_on_key(QWidget* window, const QKeySequence& key, const std::function<void()>& act);
 
 // Controls placed wholly outside the window's client area, which no user can
 // see, stay out of what assistive technology is shown of the window; they
