@@ -12,7 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <cstdlib>
@@ -127,7 +127,7 @@ void DesktopMediaTest::artistIsTheSingerWhoseSongPlays() {
     MainWindow window(service.hosts());
     window.show();
     query_homepage(window, homepage_address(singer->uid));
-    auto& songs = *find_control<QTableWidget>(window, "超级列表框1");
+    auto& songs = *find_control<QTableView>(window, "超级列表框1");
     {
         const NoticeAnswerer answerer;
         click_at(songs, row_point(songs, 0));
