@@ -9,7 +9,6 @@
 #include <arpa/inet.h>
 #include <array>
 #include <chrono>
-#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -28,6 +27,7 @@ using Clock = PacedDirection::Clock;
 
 // Far beyond any healthy wait on loopback, also under the sanitizers.
 constexpr int kWaitMs = 30000;
+constexpr std::chrono::milliseconds kWait{kWaitMs};
 constexpr std::int64_t kTenMegabits = 10'000'000;
 
 // A listening loopback socket and its port.
@@ -87,17 +87,6 @@ std::string random_bytes(std::size_t size, unsigned seed) {
         byte = static_cast<char>(generator() & 0xff);
     }
     return bytes;
-}
-
-bool wait_for(const std::function<bool()>& condition) {
-    const auto until = Clock::now() + std::chrono::milliseconds(kWaitMs);
-    while (!condition()) {
-        if (Clock::now() > until) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
 }
 
 // Watches two sockets from a thread of its own and notes which of them had
@@ -214,14 +203,16 @@ TEST(LatencyRelayTest, HoldsEachDirectionBack) {
     {
         FirstToArrive at_target(relayed_target, direct_target);
         send_all(relayed_client, "GET / HTTP/1.1\r\n\r\n");
-        ASSERT_TRUE(wait_for([&] { return relay.counts().requests == 1; }));
+        ASSERT_TRUE(relay.wait_for_counts(
+            [](const RelayCounts& counts) { return counts.requests == 1; }, kWait));
         send_all(direct_client, "later");
         EXPECT_EQ(at_target.first(), 1) << "the request went through unheld";
     }
     {
         FirstToArrive at_client(relayed_client, direct_client);
         send_all(relayed_target, "answer");
-        ASSERT_TRUE(wait_for([&] { return relay.counts().bytes_from_target == 6; }));
+        ASSERT_TRUE(relay.wait_for_counts(
+            [](const RelayCounts& counts) { return counts.bytes_from_target == 6; }, kWait));
         send_all(direct_target, "later");
         EXPECT_EQ(at_client.first(), 1) << "the answer went through unheld";
     }

@@ -148,8 +148,22 @@ std::string LatencyRelay::host() const {
 }
 
 RelayCounts LatencyRelay::counts() const {
-    return RelayCounts{m_connections.load(), m_requests.load(), m_bytes_from_clients.load(),
-                       m_bytes_from_target.load()};
+    const std::lock_guard lock(m_counts_mutex);
+    return m_counts;
+}
+
+bool LatencyRelay::wait_for_counts(const std::function<bool(const RelayCounts&)>& reached,
+                                   std::chrono::milliseconds bound) const {
+    std::unique_lock lock(m_counts_mutex);
+    return m_counts_changed.wait_for(lock, bound, [&] { return reached(m_counts); });
+}
+
+void LatencyRelay::count(const std::function<void(RelayCounts&)>& change) {
+    {
+        const std::lock_guard lock(m_counts_mutex);
+        change(m_counts);
+    }
+    m_counts_changed.notify_all();
 }
 
 void LatencyRelay::accept_connections() {
@@ -172,7 +186,7 @@ void LatencyRelay::accept_connections() {
         }
         send_at_once(client);
         send_at_once(target);
-        ++m_connections;
+        count([](RelayCounts& counts) { ++counts.connections; });
         auto connection = std::make_unique<Connection>();
         connection->client = client;
         connection->target = target;
@@ -218,12 +232,11 @@ void LatencyRelay::relay(int from, int to, bool from_client, Connection& connect
             const ssize_t got = ::recv(from, buffer.data(), buffer.size(), 0);
             if (got > 0) {
                 std::string bytes(buffer.data(), static_cast<std::size_t>(got));
-                if (from_client) {
-                    m_requests += heads.count_in(bytes);
-                    m_bytes_from_clients += got;
-                } else {
-                    m_bytes_from_target += got;
-                }
+                const int requests = from_client ? heads.count_in(bytes) : 0;
+                count([&](RelayCounts& counts) {
+                    counts.requests += requests;
+                    (from_client ? counts.bytes_from_clients : counts.bytes_from_target) += got;
+                });
                 held.emplace_back(link.arrival_at_far_end(Clock::now(), bytes.size()),
                                   std::move(bytes));
             } else if (got == 0 || errno != EINTR) {

@@ -2,9 +2,10 @@
 
 #include "tests/support/paced_direction.h"
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,12 +51,16 @@ public:
     // "127.0.0.1:<port>".
     std::string host() const;
     RelayCounts counts() const;
+    // Waits until `reached` holds of the counts, at most `bound`; whether it did.
+    bool wait_for_counts(const std::function<bool(const RelayCounts&)>& reached,
+                         std::chrono::milliseconds bound) const;
 
 private:
     struct Connection;
 
     void accept_connections();
     void relay(int from, int to, bool from_client, Connection& connection);
+    void count(const std::function<void(RelayCounts&)>& change);
 
     int m_target_port;
     LinkShape m_shape;
@@ -63,10 +68,9 @@ private:
     int m_listener = -1;
     // Written once to wake and stop every thread.
     int m_stop = -1;
-    std::atomic<int> m_connections{0};
-    std::atomic<int> m_requests{0};
-    std::atomic<std::int64_t> m_bytes_from_clients{0};
-    std::atomic<std::int64_t> m_bytes_from_target{0};
+    mutable std::mutex m_counts_mutex;
+    mutable std::condition_variable m_counts_changed;
+    RelayCounts m_counts;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Connection>> m_relayed;
     std::thread m_acceptor;
