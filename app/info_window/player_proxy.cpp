@@ -16,9 +16,9 @@ constexpr auto kProxy = "proxy";
 constexpr std::string_view kDirect = "direct://";
 
 bool has_text_property(GObject* object, const char* name) {
-    const GParamSpec* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(object), name);
-    return spec != nullptr && spec->value_type == G_TYPE_STRING &&
-           (spec->flags & G_PARAM_READWRITE) == G_PARAM_READWRITE;
+    const GParamSpec* property = g_object_class_find_property(G_OBJECT_GET_CLASS(object), name);
+    return property != nullptr && property->value_type == G_TYPE_STRING &&
+           (property->flags & G_PARAM_READWRITE) == G_PARAM_READWRITE;
 }
 
 // Runs where the address reader makes its source, on whichever thread
