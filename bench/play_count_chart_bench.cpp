@@ -4,6 +4,7 @@
 // the offscreen platform unless another is chosen.
 
 #include "app/main_window/play_count_chart.h"
+#include "bench/widget_benchmarks.h"
 
 #include <QApplication>
 #include <QChart>
@@ -90,12 +91,5 @@ BENCHMARK(raw_line_tick_after_a_day)->Unit(benchmark::kMillisecond)->MinTime(2.0
 } // namespace velluno
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velluno::bench::run_widget_benchmarks(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "app/texts/control_names.h"
 #include "bench/service_process.h"
 #include "bench/start_probe.h"
+#include "bench/widget_benchmarks.h"
 #include "bench/window_driver.h"
 #include "tools/demo-service/format_samples.h"
 #include "tools/demo-service/large_samples.h"
@@ -298,9 +299,6 @@ void end_session() {
 } // namespace velluno::bench
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
     // Before any thread starts: the players reach the sink through the environment.
     const velluno::bench::NullSoundServer sound;
     if (!sound.running()) {
@@ -308,10 +306,5 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     gst_init(&argc, &argv);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    velluno::bench::end_session();
-    benchmark::Shutdown();
-    return 0;
+    return velluno::bench::run_widget_benchmarks(argc, argv, velluno::bench::end_session);
 }

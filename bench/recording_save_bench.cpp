@@ -11,18 +11,17 @@
 #include <QProcess>
 #include <QString>
 
-#include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <fstream>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace velluno {
@@ -117,8 +116,7 @@ double elapsed_ms(std::chrono::steady_clock::time_point since) {
 // The program's save, as its worker runs it; -1 when it failed.
 double program_save_ms(const std::string& address, const QString& path) {
     const auto start = std::chrono::steady_clock::now();
-    const RecordingSave saved =
-        save_recording(address, path, std::make_shared<SaveProgress>(), {});
+    const RecordingSave saved = save_recording(address, path, std::make_shared<SaveProgress>(), {});
     return saved.failure || QFileInfo(path).size() != static_cast<qint64>(kRecordingBytes)
                ? -1
                : elapsed_ms(start);
@@ -128,8 +126,8 @@ double program_save_ms(const std::string& address, const QString& path) {
 double curl_save_ms(const std::string& address, const QString& path) {
     QProcess curl;
     const auto start = std::chrono::steady_clock::now();
-    curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), path,
-                                        QString::fromStdString(address)});
+    curl.start(QStringLiteral("curl"),
+               {QStringLiteral("-s"), QStringLiteral("-o"), path, QString::fromStdString(address)});
     if (!curl.waitForFinished(kCurlWaitMs) || curl.exitCode() != 0) {
         return -1;
     }

@@ -12,6 +12,7 @@
 #include "app/texts/control_names.h"
 #include "app/texts/field_captions.h"
 #include "bench/raw_client.h"
+#include "bench/widget_benchmarks.h"
 #include "bench/window_driver.h"
 #include "net/service_endpoints.h"
 #include "net/service_hosts.h"
@@ -354,13 +355,5 @@ void end_session() {
 } // namespace velluno::bench
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    velluno::bench::end_session();
-    benchmark::Shutdown();
-    return 0;
+    return velluno::bench::run_widget_benchmarks(argc, argv, velluno::bench::end_session);
 }

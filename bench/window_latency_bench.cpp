@@ -5,6 +5,7 @@
 // platform unless another is chosen.
 
 #include "app/main_window/main_window.h"
+#include "bench/widget_benchmarks.h"
 #include "tests/support/loopback_socket.h"
 
 #include <QApplication>
@@ -177,12 +178,5 @@ BENCHMARK(polling_a_silent_service)->UseManualTime()->Iterations(3)->Unit(benchm
 } // namespace velluno
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velluno::bench::run_widget_benchmarks(argc, argv);
 }
