@@ -18,6 +18,7 @@
 #include "net/service_hosts.h"
 #include "tests/support/latency_relay.h"
 #include "text/now_millis.h"
+#include "tools/demo-service/media_addresses.h"
 #include "tools/demo-service/routes.h"
 #include "tools/demo-service/sample_singers.h"
 
@@ -99,6 +100,7 @@ public:
         const int port = m_http.bind_to_any_port("127.0.0.1");
         m_relay = std::make_unique<LatencyRelay>(port, kDistantLink);
         m_state.host = m_relay->host();
+        m_state.media_origin = demo::http_origin(m_state.host);
         // Bound and listening already: connections wait in the backlog until it serves.
         m_listener = std::thread([this] { m_http.listen_after_bind(); });
     }
@@ -115,7 +117,8 @@ public:
 
 private:
     httplib::Server m_http;
-    demo::ServiceState m_state{std::string(), demo::PlayCounter(demo::sample_singers())};
+    demo::ServiceState m_state{std::string(), std::string(),
+                               demo::PlayCounter(demo::sample_singers())};
     std::unique_ptr<LatencyRelay> m_relay;
     std::thread m_listener;
 };
