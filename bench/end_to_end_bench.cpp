@@ -146,17 +146,8 @@ struct Session {
     }
 };
 
-std::unique_ptr<Session>& session_slot() {
-    static std::unique_ptr<Session> slot;
-    return slot;
-}
-
 Session& session() {
-    std::unique_ptr<Session>& slot = session_slot();
-    if (!slot) {
-        slot = std::make_unique<Session>();
-    }
-    return *slot;
+    return lasting_session<Session>();
 }
 
 std::string first_shareid(std::string_view uid) {
@@ -381,14 +372,10 @@ void peak_memory(benchmark::State& state) {
 }
 BENCHMARK(peak_memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The windows must go before the application does.
-void end_session() {
-    session_slot().reset();
-}
-
 } // namespace
 } // namespace velluno::bench
 
 int main(int argc, char* argv[]) {
-    return velluno::bench::run_widget_benchmarks(argc, argv, velluno::bench::end_session);
+    return velluno::bench::run_widget_benchmarks(
+        argc, argv, velluno::bench::end_session<velluno::bench::Session>);
 }

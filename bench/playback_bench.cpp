@@ -167,17 +167,8 @@ struct Session {
     }
 };
 
-std::unique_ptr<Session>& session_slot() {
-    static std::unique_ptr<Session> slot;
-    return slot;
-}
-
 Session& session() {
-    std::unique_ptr<Session>& slot = session_slot();
-    if (!slot) {
-        slot = std::make_unique<Session>();
-    }
-    return *slot;
+    return lasting_session<Session>();
 }
 
 void click_to_playing(benchmark::State& state, int row, std::string_view shareid,
@@ -290,11 +281,6 @@ void long_recording_memory(benchmark::State& state) {
 }
 BENCHMARK(long_recording_memory)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The windows must go before the application does.
-void end_session() {
-    session_slot().reset();
-}
-
 } // namespace
 } // namespace velluno::bench
 
@@ -306,5 +292,6 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     gst_init(&argc, &argv);
-    return velluno::bench::run_widget_benchmarks(argc, argv, velluno::bench::end_session);
+    return velluno::bench::run_widget_benchmarks(
+        argc, argv, velluno::bench::end_session<velluno::bench::Session>);
 }
