@@ -12,6 +12,7 @@
 #include "app/reading/play_count_fetch.h"
 #include "app/reading/song_loading.h"
 #include "bench/floor_window.h"
+#include "bench/measures.h"
 #include "bench/raw_client.h"
 #include "bench/service_process.h"
 #include "bench/widget_benchmarks.h"
@@ -58,23 +59,6 @@ double cpu_millis() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::nth_element(values.begin(), values.begin() + std::ssize(values) / 2, values.end());
-    return values[values.size() / 2];
-}
-
-std::string value_after(const std::string& text, std::string_view start) {
-    const std::size_t from = text.find(start);
-    if (from == std::string::npos) {
-        return {};
-    }
-    const std::size_t begin = from + start.size();
-    return text.substr(begin, text.find('"', begin) - begin);
 }
 
 struct Finished {

@@ -11,6 +11,7 @@
 #include "app/main_window/song_list_view.h"
 #include "app/texts/control_names.h"
 #include "app/texts/field_captions.h"
+#include "bench/measures.h"
 #include "bench/raw_client.h"
 #include "bench/widget_benchmarks.h"
 #include "bench/window_driver.h"
@@ -61,23 +62,6 @@ constexpr std::size_t kRequestsPerConnection = 100000;
 
 double millis_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::nth_element(values.begin(), values.begin() + std::ssize(values) / 2, values.end());
-    return values[values.size() / 2];
-}
-
-std::string value_after(const std::string& text, std::string_view start) {
-    const std::size_t from = text.find(start);
-    if (from == std::string::npos) {
-        return {};
-    }
-    const std::size_t begin = from + start.size();
-    return text.substr(begin, text.find('"', begin) - begin);
 }
 
 void without_delay(socket_t socket) {
