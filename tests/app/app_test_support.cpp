@@ -1,5 +1,6 @@
 #include "tests/app/app_test_support.h"
 
+#include "app/info_window/info_window.h"
 #include "app/main_window/main_window.h"
 #include "app/main_window/play_count_poll.h"
 #include "app/reading/display_text.h"
@@ -150,6 +151,15 @@ void click_at(QAbstractItemView& list, QPoint point) {
 void double_click_at(QAbstractItemView& list, QPoint point) {
     double_click_without_waiting(list, point);
     QVERIFY2(wait_until_settled(list), "the double-click's exchanges did not settle");
+}
+
+InfoWindow* open_info_window() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* info = qobject_cast<InfoWindow*>(window)) {
+            return info;
+        }
+    }
+    return nullptr;
 }
 
 Rows shown_rows(const QAbstractItemView& list) {

@@ -28,6 +28,10 @@
 
 class QAbstractItemView;
 
+namespace velluno {
+class InfoWindow;
+} // namespace velluno
+
 namespace velluno::test {
 
 using test_support::RefusingPort;
@@ -140,6 +144,9 @@ using Rows = QList<QStringList>;
 Rows shown_rows(const QAbstractItemView& list);
 QString shown_cell(const QAbstractItemView& list, int row, int column);
 int row_count(const QAbstractItemView& list);
+
+// The info window on the screen, or nullptr while none is.
+InfoWindow* open_info_window();
 
 // Local text as hex bytes, so that a failed comparison shows where it differs.
 QByteArray hex(const Text& text);

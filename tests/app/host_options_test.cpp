@@ -20,15 +20,6 @@ constexpr auto kNameCaption = "歌名：";
 constexpr auto kWebHost = "share.velluno.test:8080";
 constexpr std::size_t kSongs = 3;
 
-InfoWindow* open_info_window() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* info = qobject_cast<InfoWindow*>(window)) {
-            return info;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class HostOptionsTest final : public QObject {

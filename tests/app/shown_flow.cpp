@@ -28,15 +28,6 @@ constexpr int kPlayBoundMs = 60000;
 constexpr QStringView kPlayingPrefix = u"正在播放";
 constexpr QStringView kPlaybackFailedPrefix = u"播放失败";
 
-InfoWindow* open_info_window() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* info = qobject_cast<InfoWindow*>(window)) {
-            return info;
-        }
-    }
-    return nullptr;
-}
-
 QImage shown_picture(const QLabel& label) {
     return label.pixmap().toImage();
 }

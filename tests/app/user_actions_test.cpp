@@ -78,15 +78,6 @@ std::string detail_answer(const std::string& name) {
                              "\n\"play_num\":1,\n\"comments\":[]\n})");
 }
 
-InfoWindow* open_info_window() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* info = qobject_cast<InfoWindow*>(window)) {
-            return info;
-        }
-    }
-    return nullptr;
-}
-
 QString accessible_text(QWidget* control, QAccessible::Text kind) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
     return face == nullptr ? QStringLiteral("<none>") : face->text(kind);

@@ -164,15 +164,6 @@ QStringList end_row(const char* text) {
     return {QString(), QString::fromUtf8(text), QString()};
 }
 
-InfoWindow* open_info_window() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* info = qobject_cast<InfoWindow*>(window)) {
-            return info;
-        }
-    }
-    return nullptr;
-}
-
 // Stands in for the user's default programs while the play buttons are tried.
 class AddressCatcher final : public QObject {
     Q_OBJECT

@@ -29,15 +29,6 @@ constexpr auto kPlayCountCaption = "访问量：";
 // Generous: strace and the sanitizers slow every step.
 constexpr int kWaitMs = 60000;
 
-InfoWindow* open_info_window() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* info = qobject_cast<InfoWindow*>(window)) {
-            return info;
-        }
-    }
-    return nullptr;
-}
-
 bool shows_play_count(const QLabel& label) {
     bool is_number = false;
     label.text().mid(QString::fromUtf8(kPlayCountCaption).size()).toInt(&is_number);
